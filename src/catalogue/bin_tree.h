@@ -1,0 +1,31 @@
+// The store behind the texture catalogue: an unbalanced binary search tree of
+// names in plain unsigned byte order, with a count per name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kestrelx {
+
+class TBinTree {
+public:
+    TBinTree() = default;
+    ~TBinTree();
+    TBinTree(const TBinTree&) = delete;
+    TBinTree& operator=(const TBinTree&) = delete;
+
+    // Stores a name that is not yet present (result 0) or counts one that is
+    // (result: its new count, 1 or more). The empty name is never stored.
+    std::int32_t Add(std::string_view name);
+    // Appends every name, in ascending byte order, each followed by CR LF.
+    void AppendInOrder(std::string& text) const;
+
+    std::string Name;
+    std::int32_t Count = 0;
+    std::unique_ptr<TBinTree> Left;
+    std::unique_ptr<TBinTree> Right;
+};
+
+} // namespace kestrelx

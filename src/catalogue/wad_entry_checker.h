@@ -1,0 +1,36 @@
+// The texture catalogue: the texture names of the WAD2 files that a map names,
+// the answer whether a texture is known, and the sorted listing of the names.
+#pragma once
+
+#include "catalogue/bin_tree.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrelx {
+
+class TLineWriter;
+
+class TWadEntryChecker {
+public:
+    TWadEntryChecker(bool silent, TLineWriter& output);
+    ~TWadEntryChecker();
+    TWadEntryChecker(const TWadEntryChecker&) = delete;
+    TWadEntryChecker& operator=(const TWadEntryChecker&) = delete;
+
+    // Enters the texture names of one WAD2 file, writing the catalogue's own
+    // lines. A broken file raises EInOutError or EOutOfMemory.
+    void AddWadFile(std::string_view fileName);
+    // The caller passes the name with A to Z already lowered. A name not known
+    // is entered, so it is reported as unknown only once.
+    bool IsTextureKnown(std::string_view textureName);
+    // Every name of the catalogue, ascending, each followed by CR LF.
+    std::string ListTextures() const;
+
+private:
+    TBinTree Names;
+    bool Silent;
+    TLineWriter& Output;
+};
+
+} // namespace kestrelx

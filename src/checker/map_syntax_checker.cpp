@@ -1,0 +1,376 @@
+#include "checker/map_syntax_checker.h"
+
+#include "catalogue/wad_entry_checker.h"
+#include "checker/syntax_error.h"
+#include "common/line_writer.h"
+#include "common/text_format.h"
+#include "lexer/lexical_analyser.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr std::string_view ErrorPrefix = "***Error at : ";
+constexpr std::string_view WarningPrefix = " Warning at : ";
+constexpr std::string_view UnableToRecover = "***Unable to recover";
+constexpr std::string_view LoopDetected = "***Possible loop detected. Stopping";
+constexpr std::string_view ClassnameNotFound = "Classname not found in entity number : ";
+constexpr std::string_view TextureNotFound = "Texture not found : '";
+
+constexpr std::string_view ClassnameKey = "\"classname\"";
+constexpr std::string_view WadKey = "\"wad\"";
+constexpr std::string_view DoubleQuote = "\"";
+
+// The position text: the line in a field of 5, the column in a field of 3.
+constexpr std::size_t LineFieldWidth = 5;
+constexpr std::size_t ColumnFieldWidth = 3;
+
+// An excerpt shows at most this many characters before the marked one, and
+// this many characters in all.
+constexpr std::int64_t ExcerptLead = 30;
+constexpr std::size_t ExcerptWidth = 50;
+constexpr std::string_view ExcerptMarker = "===>";
+constexpr std::string_view ExcerptPrefix = "             \"...";
+constexpr std::string_view ExcerptSuffix = " ...\"";
+
+// A brush error caught after this many errors is taken for a recovery that
+// keeps failing.
+constexpr std::int64_t LoopLimit = 20;
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigitValue(char c) {
+    if (IsDecimalDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
+                                     bool quoteLines, TLineWriter& output)
+    : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output) {
+    Lexer.NextToken();
+}
+
+void TMapSyntaxChecker::Check() {
+    Warnings = Errors = Entities = Brushes = Planes = 0;
+    try {
+        Map();
+    } catch (const ESyntaxError& error) {
+        Output.WriteLine(error.Message());
+    }
+}
+
+bool TMapSyntaxChecker::IsIntegerText(std::string_view text) {
+    constexpr std::uint64_t DecimalLimit = 2147483647;
+    constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '$') {
+        ++i;
+        if (i == text.size()) {
+            return false;
+        }
+        std::uint64_t value = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = HexDigitValue(text[i]);
+            if (digit < 0) {
+                return false;
+            }
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > HexLimit) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    if (i == text.size()) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDecimalDigit(text[i])) {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (value > DecimalLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- The grammar -----------------------------------------------------------
+
+void TMapSyntaxChecker::Map() {
+    Entity();
+    Entity_List();
+    if (!Token().empty()) {
+        // The summary reports it; nothing after the last entity is examined.
+        MapContinues = true;
+        ++Warnings;
+    }
+}
+
+void TMapSyntaxChecker::Entity_List() {
+    while (TokenIs("{")) {
+        Entity();
+    }
+}
+
+void TMapSyntaxChecker::Entity() {
+    ClassnameSeen = false;
+    ExpectFatal("Starting entity.", "{");
+    Key_Value_List();
+    if (!ClassnameSeen) {
+        Warning(std::string(ClassnameNotFound) + std::to_string(Entities + 1));
+    }
+    Brush_List();
+    ExpectFatal("Ending entity.", "}");
+    ++Entities;
+}
+
+void TMapSyntaxChecker::Key_Value_List() {
+    while (Token().size() >= 2 && Token().front() == '"') {
+        const TKeyKind kind = Key();
+        if (kind == TKeyKind::ClassName) {
+            ClassnameSeen = true;
+        }
+        if (kind == TKeyKind::Wad && WadChecker != nullptr) {
+            WadValue.assign(Token());
+            Value();
+            // The file name is the text between the quotes.
+            WadChecker->AddWadFile(std::string_view(WadValue).substr(1, WadValue.size() - 2));
+        } else {
+            Value();
+        }
+    }
+}
+
+TMapSyntaxChecker::TKeyKind TMapSyntaxChecker::Key() {
+    if (Token().size() <= 2) {
+        RaiseFatalError("Starting key.", "<Key>");
+    }
+    if (Token().back() != '"') {
+        RaiseFatalError("Ending key.", DoubleQuote);
+    }
+    const TKeyKind kind = TokenIs(ClassnameKey) ? TKeyKind::ClassName
+                          : TokenIs(WadKey)     ? TKeyKind::Wad
+                                                : TKeyKind::Other;
+    NextToken();
+    return kind;
+}
+
+void TMapSyntaxChecker::Value() {
+    if (Token().size() <= 2) {
+        RaiseFatalError("Starting value.", "<Value>");
+    }
+    if (Token().front() != '"') {
+        RaiseFatalError("Starting value.", DoubleQuote);
+    }
+    if (Token().back() != '"') {
+        RaiseFatalError("Ending value.", DoubleQuote);
+    }
+    NextToken();
+}
+
+void TMapSyntaxChecker::Brush_List() {
+    while (TokenIs("{")) {
+        try {
+            Brush();
+        } catch (const ESyntaxError& error) {
+            // A recovery that keeps failing would report the same brush forever.
+            if (Errors > LoopLimit) {
+                throw ESyntaxError(error.Message() + std::string(LineEnd) +
+                                   std::string(LoopDetected));
+            }
+            SkipTo("}");
+            NextToken();
+            Output.WriteLine(error.Message());
+        }
+    }
+}
+
+void TMapSyntaxChecker::Brush() {
+    NextToken();
+    for (int plane = 0; plane < 4; ++plane) {
+        Plane();
+    }
+    Plane_List();
+    Expect("Ending brush.", "}");
+    ++Brushes;
+}
+
+void TMapSyntaxChecker::Plane_List() {
+    while (TokenIs("(")) {
+        Plane();
+    }
+}
+
+void TMapSyntaxChecker::Plane() {
+    Point();
+    Point();
+    Point();
+    Texture();
+    Num();
+    Num();
+    Num();
+    Flag();
+    Flag();
+    ++Planes;
+}
+
+void TMapSyntaxChecker::Point() {
+    Expect("Starting point.", "(");
+    Num();
+    Num();
+    Num();
+    Expect("Ending point.", ")");
+}
+
+void TMapSyntaxChecker::Texture() {
+    if (WadChecker != nullptr) {
+        LoweredTexture.assign(Token());
+        for (char& c : LoweredTexture) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        if (!WadChecker->IsTextureKnown(LoweredTexture)) {
+            Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
+        }
+    }
+    NextToken();
+}
+
+void TMapSyntaxChecker::Flag() {
+    NextToken();
+}
+
+void TMapSyntaxChecker::Num() {
+    if (!IsIntegerText(Token())) {
+        RaiseError("", "<Num>");
+    }
+    NextToken();
+}
+
+// --- Reading and raising ---------------------------------------------------
+
+std::string_view TMapSyntaxChecker::Token() const {
+    return Lexer.Token();
+}
+
+void TMapSyntaxChecker::NextToken() {
+    Lexer.NextToken();
+}
+
+void TMapSyntaxChecker::Expect(std::string_view what, std::string_view expected) {
+    if (!TokenIs(expected)) {
+        RaiseError(what, expected);
+    }
+    NextToken();
+}
+
+void TMapSyntaxChecker::ExpectFatal(std::string_view what, std::string_view expected) {
+    if (!TokenIs(expected)) {
+        RaiseFatalError(what, expected);
+    }
+    NextToken();
+}
+
+void TMapSyntaxChecker::RaiseError(std::string_view what, std::string_view expected) {
+    ComposeError(what, expected);
+    throw ESyntaxError(ErrorMessage);
+}
+
+void TMapSyntaxChecker::RaiseFatalError(std::string_view what, std::string_view expected) {
+    ComposeError(what, expected);
+    ErrorMessage.append(LineEnd);
+    ErrorMessage.append(UnableToRecover);
+    throw ESyntaxError(ErrorMessage);
+}
+
+void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view expected) {
+    ++Errors;
+    ErrorMessage.assign(ErrorPrefix);
+    ErrorMessage.append(PositionText());
+    ErrorMessage.append(", ");
+    ErrorMessage.append(what);
+    ErrorMessage.append(" '");
+    ErrorMessage.append(expected);
+    ErrorMessage.append("' expected but '");
+    ErrorMessage.append(Token());
+    ErrorMessage.append("' found.");
+    const std::int64_t column = TokenColumn();
+    if (QuoteLines && column != 0) {
+        ErrorMessage.append(LineEnd);
+        ErrorMessage.append(ExcerptPrefix);
+        ErrorMessage.append(LineExcerpt(column));
+        ErrorMessage.append(ExcerptSuffix);
+    }
+}
+
+void TMapSyntaxChecker::SkipTo(std::string_view text) {
+    // The skip looks at nothing but the token texts: nesting is not counted.
+    while (!TokenIs(text)) {
+        if (Lexer.NextToken().empty()) {
+            throw ESyntaxError(ErrorMessage + std::string(LineEnd) + std::string(UnableToRecover));
+        }
+    }
+}
+
+void TMapSyntaxChecker::Warning(std::string_view text) {
+    std::string line(WarningPrefix);
+    line.append(PositionText());
+    line.append(", ");
+    line.append(text);
+    Output.WriteLine(line);
+    ++Warnings;
+}
+
+// A token that has run to the end of its line leaves the lexer on the next
+// line already; it is then shown at column 0, without an excerpt.
+std::int64_t TMapSyntaxChecker::TokenColumn() const {
+    const std::int64_t column = Lexer.Column();
+    const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
+    return start < 0 ? column - 1 : start;
+}
+
+std::string TMapSyntaxChecker::PositionText() const {
+    return RightAligned(Lexer.LineNumber(), LineFieldWidth) + "," +
+           RightAligned(TokenColumn(), ColumnFieldWidth);
+}
+
+std::string TMapSyntaxChecker::LineExcerpt(std::int64_t column) const {
+    std::string_view text = Lexer.Line();
+    std::int64_t marker = column;
+    if (column > ExcerptLead) {
+        const auto from = static_cast<std::size_t>(column - ExcerptLead - 1);
+        text = text.substr(std::min(from, text.size()));
+        marker = ExcerptLead + 1;
+    }
+    std::string excerpt(text.substr(0, ExcerptWidth));
+    const auto at = std::min(static_cast<std::size_t>(marker - 1), excerpt.size());
+    excerpt.insert(at, ExcerptMarker);
+    return excerpt;
+}
+
+} // namespace kestrelx

@@ -1,0 +1,89 @@
+// Checks the tokens of one map against the map grammar by recursive descent,
+// one operation per grammar symbol, counting what it completes and writing
+// every warning and error as it goes. An error inside a brush is written once
+// the brush has been skipped, and the check goes on with the next brush.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrelx {
+
+class TLexicalAnalyser;
+class TLineWriter;
+class TWadEntryChecker;
+
+class TMapSyntaxChecker {
+public:
+    // Reads the first token. Without a catalogue, texture names are not
+    // looked up and "wad" keys are ordinary keys.
+    TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker, bool quoteLines,
+                      TLineWriter& output);
+
+    // Checks the whole map. Errors in the map end here; every other failure
+    // passes on to the caller.
+    void Check();
+
+    // Counts are 64 bits wide so that no map, however large, can wrap them.
+    std::int64_t Entities = 0;
+    std::int64_t Brushes = 0;
+    std::int64_t Planes = 0;
+    bool MapContinues = false;
+    std::int64_t Errors = 0;
+    std::int64_t Warnings = 0;
+
+    // True for the whole numbers of the map: an optional sign and decimal
+    // digits within 32 bits (but not -2147483648), or "$" and hexadecimal
+    // digits up to FFFFFFFF, after any leading spaces.
+    static bool IsIntegerText(std::string_view text);
+
+private:
+    enum class TKeyKind { ClassName, Wad, Other };
+
+    // The grammar.
+    void Map();
+    void Entity_List();
+    void Entity();
+    void Key_Value_List();
+    TKeyKind Key();
+    void Value();
+    void Brush_List();
+    void Brush();
+    void Plane_List();
+    void Plane();
+    void Point();
+    void Texture();
+    void Flag();
+    void Num();
+
+    // Reading and raising.
+    std::string_view Token() const;
+    void NextToken();
+    bool TokenIs(std::string_view expected) const { return Token() == expected; }
+    void Expect(std::string_view what, std::string_view expected);
+    void ExpectFatal(std::string_view what, std::string_view expected);
+    [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
+    [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
+    void ComposeError(std::string_view what, std::string_view expected);
+    void SkipTo(std::string_view text);
+    void Warning(std::string_view text);
+
+    // Where the current token stands, and the line quoted around it.
+    std::int64_t TokenColumn() const;
+    std::string PositionText() const;
+    std::string LineExcerpt(std::int64_t column) const;
+
+    TLexicalAnalyser& Lexer;
+    TWadEntryChecker* WadChecker;
+    bool QuoteLines;
+    TLineWriter& Output;
+
+    // The working state of one check.
+    std::string ErrorMessage;
+    bool ClassnameSeen = false;
+    std::string WadValue;
+    std::string LoweredTexture;
+};
+
+} // namespace kestrelx

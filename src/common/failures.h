@@ -1,0 +1,42 @@
+// The failures that end a run: everything that is not a problem in the map
+// itself. They travel to the entry point, which writes the failure report.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace kestrelx {
+
+// Base of every exception of the program: it carries only its message text.
+class Exception {
+public:
+    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    virtual ~Exception() = default;
+    const std::string& Message() const { return FMessage; }
+
+private:
+    std::string FMessage;
+};
+
+// A file or stream operation failed: a read, a seek, a write to standard output.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Memory for a buffer or a name could not be reserved.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// The message texts of input/output failures, named after what went wrong.
+inline constexpr const char* ReadBeyondEndMessage = "Read beyond end of file";
+
+// Turns a system error code into the message of an input/output failure.
+std::string InOutErrorMessage(int errorCode);
+
+// Raises the input/output failure for a system error code.
+[[noreturn]] void RaiseInOutError(int errorCode);
+
+} // namespace kestrelx

@@ -1,0 +1,301 @@
+#include "lexer/lexical_analyser.h"
+
+#include "common/failures.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr char CtrlZ = '\x1a';
+constexpr unsigned char DoubleQuote = '"';
+constexpr unsigned char Slash = '/';
+
+// Tab, line feed, carriage return and space separate tokens; every other
+// character, control characters included, belongs to a token.
+constexpr std::array<bool, 256> BlankTable = [] {
+    std::array<bool, 256> table{};
+    table['\t'] = table['\n'] = table['\r'] = table[' '] = true;
+    return table;
+}();
+
+bool IsBlank(unsigned char c) {
+    return BlankTable[c];
+}
+
+} // namespace
+
+TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize)
+    : BlockSize(std::max<std::size_t>(blockSize, 1)) {
+    OpenInput(fileName);
+    Capacity = BlockSize;
+    Buffer = std::make_unique_for_overwrite<char[]>(Capacity);
+    ReadNextLine();
+}
+
+TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(1) {
+    // Nothing after a Ctrl-Z belongs to the input.
+    text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
+    Capacity = std::max<std::size_t>(text.size(), 1);
+    Buffer = std::make_unique_for_overwrite<char[]>(Capacity);
+    std::memcpy(Buffer.get(), text.data(), text.size());
+    DataEnd = text.size();
+    InputExhausted = true;
+    ReadNextLine();
+}
+
+TLexicalAnalyser::~TLexicalAnalyser() {
+    if (OwnsInputFile && InputFile != nullptr) {
+        std::fclose(InputFile);
+    }
+}
+
+void TLexicalAnalyser::Close() {
+    if (OwnsInputFile && InputFile != nullptr) {
+        std::FILE* file = InputFile;
+        InputFile = nullptr;
+        if (std::fclose(file) != 0) {
+            RaiseInOutError(errno);
+        }
+    }
+}
+
+void TLexicalAnalyser::OpenInput(std::string_view fileName) {
+    if (fileName.empty()) {
+        // Standard input must deliver the map's bytes as stored.
+        InputFile = std::freopen(nullptr, "rb", stdin);
+        if (InputFile == nullptr) {
+            // Standard input that cannot be reopened (closed, for one) reads as
+            // it is: a closed stream simply delivers nothing.
+            InputFile = stdin;
+        }
+    } else {
+        const std::string name(fileName);
+        errno = 0;
+        InputFile = std::fopen(name.c_str(), "rb");
+        if (InputFile == nullptr) {
+            RaiseInOutError(errno != 0 ? errno : ENOENT);
+        }
+        OwnsInputFile = true;
+    }
+    // The lexer reads in blocks of its own; a second buffer in the stream
+    // would only copy every byte once more.
+    std::setvbuf(InputFile, nullptr, _IONBF, 0);
+}
+
+std::size_t TLexicalAnalyser::KeepFrom(std::size_t lineStart) const {
+    return ReadingToken && !TokenInStore ? std::min(TokenBegin, lineStart) : lineStart;
+}
+
+std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
+    // Move the bytes still needed to the front, so that the buffer grows only
+    // when one line (or token) is longer than a block.
+    const std::size_t shift = keepFrom;
+    if (shift > 0) {
+        std::memmove(Buffer.get(), Buffer.get() + shift, DataEnd - shift);
+        DataEnd -= shift;
+        LineBegin -= std::min(LineBegin, shift);
+        LineEnd -= std::min(LineEnd, shift);
+        Pos -= std::min(Pos, shift);
+        NextLineBegin -= std::min(NextLineBegin, shift);
+        if (ReadingToken && !TokenInStore) {
+            TokenBegin -= shift;
+        }
+    }
+    if (Capacity - DataEnd < BlockSize) {
+        const std::size_t wanted = std::max(Capacity * 2, DataEnd + BlockSize);
+        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+        std::memcpy(grown.get(), Buffer.get(), DataEnd);
+        Buffer = std::move(grown);
+        Capacity = wanted;
+    }
+    errno = 0;
+    const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, BlockSize, InputFile);
+    if (got == 0) {
+        if (std::ferror(InputFile) != 0) {
+            RaiseInOutError(errno != 0 ? errno : EIO);
+        }
+        InputExhausted = true;
+        return shift;
+    }
+    const char* block = Buffer.get() + DataEnd;
+    if (const void* ctrlZ = std::memchr(block, CtrlZ, got)) {
+        DataEnd += static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block);
+        InputExhausted = true;
+    } else {
+        DataEnd += got;
+    }
+    return shift;
+}
+
+void TLexicalAnalyser::ReadNextLine() {
+    if (AtEnd) {
+        return;
+    }
+    std::size_t begin = NextLineBegin;
+    std::size_t scan = begin;
+    bool endedByReturn = false;
+    for (;;) {
+        const void* found = std::memchr(Buffer.get() + scan, CarriageReturn, DataEnd - scan);
+        if (found != nullptr) {
+            scan = static_cast<std::size_t>(static_cast<const char*>(found) - Buffer.get());
+            endedByReturn = true;
+            break;
+        }
+        scan = DataEnd;
+        if (InputExhausted) {
+            break;
+        }
+        const std::size_t shift = ReadBlock(KeepFrom(begin));
+        begin -= shift;
+        scan -= shift;
+    }
+    LineBegin = begin;
+    LineEnd = scan;
+    std::size_t next = scan;
+    if (endedByReturn) {
+        ++next;
+        // A line feed right after the carriage return belongs to the same line end.
+        if (next == DataEnd && !InputExhausted) {
+            next -= ReadBlock(KeepFrom(LineBegin));
+        }
+        if (next < DataEnd && Buffer[next] == LineFeed) {
+            ++next;
+        }
+    }
+    if (LinePending) {
+        ++FLineNumber;
+    } else {
+        LinePending = true;
+    }
+    Pos = LineBegin;
+    // Looking one character ahead tells whether this is the last line.
+    if (next == DataEnd && !InputExhausted) {
+        next -= ReadBlock(KeepFrom(LineBegin));
+    }
+    NextLineBegin = next;
+    AtEnd = next == DataEnd && InputExhausted;
+}
+
+unsigned char TLexicalAnalyser::NextChar() {
+    if (Pos < LineEnd) {
+        CurrentChar = static_cast<unsigned char>(Buffer[Pos++]);
+    } else if (AtEnd) {
+        CurrentChar = 0;
+    } else {
+        ReadNextLine();
+        CurrentChar = LineFeed;
+    }
+    return CurrentChar;
+}
+
+void TLexicalAnalyser::SkipBlanks() {
+    for (;;) {
+        while (Pos < LineEnd) {
+            const auto c = static_cast<unsigned char>(Buffer[Pos++]);
+            if (!IsBlank(c)) {
+                CurrentChar = c;
+                return;
+            }
+        }
+        if (AtEnd) {
+            CurrentChar = 0;
+            return;
+        }
+        // The change of line delivers a line feed, which is a blank too.
+        ReadNextLine();
+    }
+}
+
+std::string_view TLexicalAnalyser::NextToken() {
+    for (;;) {
+        ReadingToken = false;
+        SkipBlanks();
+        if (LinePending) {
+            LinePending = false;
+            ++FLineNumber;
+        }
+        TokenInStore = false;
+        if (CurrentChar == 0) {
+            TokenLength = 0;
+            return {};
+        }
+        TokenBegin = Pos - 1;
+        TokenLength = 1;
+        ReadingToken = true;
+        if (CurrentChar == Slash) {
+            if (NextChar() == Slash) {
+                // A comment runs to the end of its line; the token is the next one after it.
+                SkipRestOfLine();
+                continue;
+            }
+            ReadSlashToken();
+        } else if (CurrentChar == DoubleQuote) {
+            ReadQuotedToken();
+        } else {
+            ReadPlainTokenRest();
+        }
+        break;
+    }
+    ReadingToken = false;
+    return Token();
+}
+
+void TLexicalAnalyser::ReadSlashToken() {
+    // CurrentChar is the character after the leading slash, already consumed.
+    if (CurrentChar == 0) {
+        // Only a NUL or the end of input: the token goes on after it, without it.
+        TokenBegin = Pos;
+        TokenLength = 0;
+        ReadPlainTokenRest();
+        TokenStore.assign(1, static_cast<char>(Slash));
+        TokenStore.append(Token());
+        TokenInStore = true;
+        TokenLength = TokenStore.size();
+    } else if (!IsBlank(CurrentChar)) {
+        ReadPlainTokenRest();
+    }
+}
+
+void TLexicalAnalyser::ReadPlainTokenRest() {
+    while (Pos < LineEnd) {
+        const auto c = static_cast<unsigned char>(Buffer[Pos++]);
+        if (c == 0 || IsBlank(c)) {
+            CurrentChar = c;
+            TokenLength = Pos - 1 - TokenBegin;
+            return;
+        }
+    }
+    // The end of the line ends the token too; the next line (if any) is read
+    // and its line feed delivered, as between any two tokens.
+    TokenLength = LineEnd - TokenBegin;
+    NextChar();
+}
+
+void TLexicalAnalyser::ReadQuotedToken() {
+    // The token never spans lines; it ends after its closing quote, or after a
+    // line feed inside the line, or where the line or the input ends.
+    while (Pos < LineEnd) {
+        const auto c = static_cast<unsigned char>(Buffer[Pos++]);
+        if (c == 0) {
+            CurrentChar = c;
+            TokenLength = Pos - 1 - TokenBegin;
+            return;
+        }
+        if (c == DoubleQuote || c == static_cast<unsigned char>(LineFeed)) {
+            CurrentChar = c;
+            TokenLength = Pos - TokenBegin;
+            return;
+        }
+    }
+    TokenLength = LineEnd - TokenBegin;
+    NextChar();
+}
+
+} // namespace kestrelx
