@@ -1,0 +1,293 @@
+#include "checker/map_syntax_checker.h"
+
+#include "common/line_writer.h"
+#include "lexer/lexical_analyser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+namespace {
+
+struct TCounts {
+    std::int64_t Entities = 0, Brushes = 0, Planes = 0, Errors = 0, Warnings = 0;
+    bool MapContinues = false;
+    bool operator==(const TCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCounts& c) {
+    return out << "entities " << c.Entities << " brushes " << c.Brushes << " planes " << c.Planes
+               << " errors " << c.Errors << " warnings " << c.Warnings << " continues "
+               << c.MapContinues;
+}
+
+struct TResult {
+    std::string Output;
+    TCounts Counts;
+};
+
+TResult CheckText(std::string_view map, bool quoteLines = true) {
+    TLineWriter output;
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
+    checker.Check();
+    return {output.Text(),
+            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
+             checker.MapContinues}};
+}
+
+// Joins lines, each ended by CR LF, as a map file holds them.
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text.append(line).append("\r\n");
+    }
+    return text;
+}
+
+const std::string Plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1";
+const std::string Brush = "{\r\n" + Lines({Plane, Plane, Plane, Plane}) + "}\r\n";
+const std::string World = "{\r\n\"classname\" \"worldspawn\"\r\n";
+
+TEST(MapSyntaxChecker, AcceptsAWellFormedMap) {
+    const TResult result =
+        CheckText(World + Brush + Brush + "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n");
+    EXPECT_EQ("", result.Output);
+    EXPECT_EQ((TCounts{2, 2, 8, 0, 0, false}), result.Counts);
+}
+
+TEST(MapSyntaxChecker, ReportsEachKindOfError) {
+    struct TCase {
+        std::string Map;
+        std::string Output;
+        TCounts Counts;
+    };
+    const std::vector<TCase> cases = {
+        {"",
+         "***Error at :     1,  0, Starting entity. '{' expected but '' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{ \"classname\"",
+         "***Error at :     1, 13, Starting value. '<Value>' expected but '' found.\r\n"
+         "             \"...{ \"classname===>\" ...\"\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"classname\" \"x\"\r\n",
+         "***Error at :     2, 15, Ending entity. '}' expected but '' found.\r\n"
+         "             \"...\"classname\" \"x===>\" ...\"\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"classname\" \"\"\r\n",
+         "***Error at :     2, 12, Starting value. '<Value>' expected but '\"\"' found.\r\n"
+         "             \"...\"classname\"===> \"\" ...\"\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"\" \"x\"\r\n",
+         "***Error at :     2,  0, Starting key. '<Key>' expected but '\"\"' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"classname\r\n}\r\n",
+         "***Error at :     2,  0, Ending key. '\"' expected but '\"classname' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"classname\" xy\"\r\n}\r\n",
+         "***Error at :     2,  0, Starting value. '\"' expected but 'xy\"' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"classname\" \"xy\r\n}\r\n",
+         "***Error at :     2,  0, Ending value. '\"' expected but '\"xy' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\r\n\"\r\n}\r\n",
+         " Warning at :     2,  0, Classname not found in entity number : 1\r\n"
+         "***Error at :     2,  0, Ending entity. '}' expected but '\"' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 1}},
+        {World + "{\r\n" + Lines({Plane, Plane, Plane}) + "}\r\n}\r\n",
+         "***Error at :     7,  0, Starting point. '(' expected but '}' found.\r\n",
+         {1, 0, 3, 1, 0}},
+        {World + "{\r\n" + Lines({Plane, Plane, Plane, "( 0 0 0 ( 1 1 1 ) x 0 0 0 1 1"}) +
+             "}\r\n}\r\n",
+         "***Error at :     7,  9, Ending point. ')' expected but '(' found.\r\n"
+         "             \"...( 0 0 0 ===>( 1 1 1 ) x 0 0 0 1 1 ...\"\r\n",
+         {1, 0, 3, 1, 0}},
+        {World + "{\r\n" + Lines({Plane, Plane, Plane, Plane, Plane}) + "{\r\n}\r\n",
+         "***Error at :     9,  0, Ending brush. '}' expected but '{' found.\r\n"
+         "***Error at :    10,  1, Ending entity. '}' expected but '' found.\r\n"
+         "             \"...===>} ...\"\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 5, 2, 0}},
+    };
+    for (const TCase& c : cases) {
+        const TResult result = CheckText(c.Map);
+        EXPECT_EQ(c.Output, result.Output) << "map: " << ::testing::PrintToString(c.Map);
+        EXPECT_EQ(c.Counts, result.Counts) << "map: " << ::testing::PrintToString(c.Map);
+    }
+}
+
+TEST(MapSyntaxChecker, WarnsAboutEntitiesWithoutClassname) {
+    const TResult result = CheckText(World + "}\r\n{\r\n\"classname\" \"a\"\r\n}\r\n{\r\n" +
+                                     "\"Classname\" \"b\"\r\n}\r\n");
+    EXPECT_EQ(" Warning at :     9,  0, Classname not found in entity number : 3\r\n",
+              result.Output);
+    EXPECT_EQ((TCounts{3, 0, 0, 0, 1, false}), result.Counts);
+}
+
+TEST(MapSyntaxChecker, CountsTextAfterTheLastEntityAsAWarningWithoutALine) {
+    const TResult result = CheckText(World + "}\r\n} { junk");
+    EXPECT_EQ("", result.Output);
+    EXPECT_EQ((TCounts{1, 0, 0, 0, 1, true}), result.Counts);
+}
+
+TEST(MapSyntaxChecker, QuotesTheOffendingLine) {
+    struct TCase {
+        std::string Line; // the fourth plane of the only brush
+        bool QuoteLines;
+        std::string Output;
+    };
+    // The error stands at character 47 of a 53-character line.
+    const std::string at47 = "( 0 0 0 ) ( 64 0 0 ) ( 0 0 64 ) STONE_A01 0 0 0.5 1 1";
+    // The error stands at character 13 of a long line.
+    const std::string at13 =
+        "( 0 0 0 ) ( 1.0 0 0 ) ( 0 0 64 ) STONE_A01 0 0 0 1 1 // and a long comment after it";
+    const std::vector<TCase> cases = {
+        {at47, true,
+         "***Error at :     7, 47,  '<Num>' expected but '0.5' found.\r\n"
+         "             \"... 0 ) ( 0 0 64 ) STONE_A01 0 0 ===>0.5 1 1 ...\"\r\n"},
+        {at13, true,
+         "***Error at :     7, 13,  '<Num>' expected but '1.0' found.\r\n"
+         "             \"...( 0 0 0 ) ( ===>1.0 0 0 ) ( 0 0 64 ) STONE_A01 0 0 0 1 ...\"\r\n"},
+        {at47, false, "***Error at :     7, 47,  '<Num>' expected but '0.5' found.\r\n"},
+    };
+    for (const TCase& c : cases) {
+        const std::string map =
+            World + "{\r\n" + Lines({Plane, Plane, Plane, c.Line}) + "}\r\n}\r\n";
+        EXPECT_EQ(c.Output, CheckText(map, c.QuoteLines).Output) << c.Line;
+    }
+}
+
+TEST(MapSyntaxChecker, ShowsTheLastTokenOfTheInputBeforeItsStart) {
+    const TResult result = CheckText(World + "{\r\n( 0 0 0 ) x");
+    EXPECT_EQ("***Error at :     4, 10, Starting point. '(' expected but 'x' found.\r\n"
+              "             \"...( 0 0 0 )===> x ...\"\r\n"
+              "***Unable to recover\r\n",
+              result.Output);
+}
+
+TEST(MapSyntaxChecker, AcceptsAnyTokenAsFlag) {
+    const std::string plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 0.5 1e3";
+    const TResult result =
+        CheckText(World + "{\r\n" + Lines({plane, plane, plane, plane}) + "}\r\n}\r\n");
+    EXPECT_EQ("", result.Output);
+    EXPECT_EQ((TCounts{1, 1, 4, 0, 0, false}), result.Counts);
+}
+
+TEST(MapSyntaxChecker, RecognisesIntegerText) {
+    const std::vector<std::string> integers = {"0",
+                                               "-0",
+                                               "+7",
+                                               "007",
+                                               "$1F",
+                                               "$ffffffff",
+                                               "$00000000FFFFFFFF",
+                                               "2147483647",
+                                               "-2147483647",
+                                               "  12",
+                                               "000000000002147483647"};
+    const std::vector<std::string> others = {
+        "",           "0.5", "1e3", "-$1F", "$", "+",  "-",   "2147483648",          "-2147483648",
+        "$100000000", "12a", "$fg", "0x10", " ", "1 ", "+-1", "99999999999999999999"};
+    for (const std::string& text : integers) {
+        EXPECT_TRUE(TMapSyntaxChecker::IsIntegerText(text)) << text;
+    }
+    for (const std::string& text : others) {
+        EXPECT_FALSE(TMapSyntaxChecker::IsIntegerText(text)) << text;
+    }
+}
+
+// The map of 17 lines whose first brush holds a real number and whose second
+// brush has only three planes.
+const std::string SeventeenLines = Lines({
+    "{",
+    "\"classname\" \"world\"",
+    "{",
+    "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE_A01 0 0 0 1 1",
+    "( 0 0 0 ) ( 0 0 64 ) ( 0 64 0 ) STONE_A01 0 0 0 1 1",
+    "( 0 0 0 ) ( 64 0 0 ) ( 0 0 64 ) STONE_A01 0 0 0.5 1 1",
+    "( 64 64 64 ) ( 64 0 64 ) ( 0 64 64 ) STONE_A01 0 0 0 1 1",
+    "}",
+    "{",
+    "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE_A01 0 0 0 1 1",
+    "( 0 0 0 ) ( 0 0 64 ) ( 0 64 0 ) STONE_A01 0 0 0 1 1",
+    "( 0 0 0 ) ( 64 0 0 ) ( 0 0 64 ) STONE_A01 0 0 0 1 1",
+    "}",
+    "}",
+    "{",
+    "\"note\" \"first light\"",
+    "}",
+});
+
+const std::string RealNumberError =
+    "***Error at :     6, 47,  '<Num>' expected but '0.5' found.\r\n"
+    "             \"... 0 ) ( 0 0 64 ) STONE_A01 0 0 ===>0.5 1 1 ...\"\r\n";
+
+TEST(BrushRecovery, ReportsEveryBrokenBrushInOnePass) {
+    const TResult result = CheckText(SeventeenLines);
+    EXPECT_EQ(RealNumberError +
+                  "***Error at :    13,  0, Starting point. '(' expected but '}' found.\r\n"
+                  " Warning at :    17,  0, Classname not found in entity number : 2\r\n",
+              result.Output);
+    EXPECT_EQ((TCounts{2, 0, 5, 2, 1, false}), result.Counts);
+}
+
+TEST(BrushRecovery, InputEndingDuringTheSkipCannotBeRecovered) {
+    const std::size_t sixLines = SeventeenLines.find("( 64 64 64 )");
+    const TResult result = CheckText(SeventeenLines.substr(0, sixLines));
+    EXPECT_EQ(RealNumberError + "***Unable to recover\r\n", result.Output);
+    EXPECT_EQ((TCounts{0, 0, 2, 1, 0, false}), result.Counts);
+}
+
+TEST(BrushRecovery, StopsAfterTwentyErrors) {
+    const std::string broken = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 1.5 0 1 1";
+    std::string map = World;
+    for (int brush = 0; brush < 25; ++brush) {
+        map += "{\r\n" + Lines({broken, Plane, Plane, Plane}) + "}\r\n";
+    }
+    map += "}\r\n";
+    const TResult result = CheckText(map, false);
+    std::string expected;
+    for (int brush = 1; brush <= 21; ++brush) {
+        const std::string line = std::to_string(4 + (brush - 1) * 6);
+        expected += "***Error at : " + std::string(5 - line.size(), ' ') + line +
+                    ", 41,  '<Num>' expected but '1.5' found.\r\n";
+    }
+    expected += "***Possible loop detected. Stopping\r\n";
+    EXPECT_EQ(expected, result.Output);
+    EXPECT_EQ((TCounts{0, 0, 0, 21, 0, false}), result.Counts);
+}
+
+TEST(BrushRecovery, WritesTheErrorBeforeAnythingOfTheNextBrush) {
+    const std::string broken = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 x";
+    const TResult result =
+        CheckText(World + "{\r\n" + broken +
+                      "\r\n}\r\n{\r\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) T 0 0 0 1 1\r\n}\r\n}\r\n",
+                  false);
+    EXPECT_EQ("***Error at :     4,  0,  '<Num>' expected but 'x' found.\r\n"
+              "***Error at :     8,  0, Starting point. '(' expected but '}' found.\r\n",
+              result.Output);
+    EXPECT_EQ((TCounts{1, 0, 1, 2, 0, false}), result.Counts);
+}
+
+TEST(BrushRecovery, BrushBrokenAtItsLastTokenBeforeTheEnd) {
+    const TResult result = CheckText(
+        World + "{\r\n" + Lines({Plane, Plane, Plane}) + Plane.substr(0, Plane.size() - 2), false);
+    EXPECT_EQ("***Error at :     7, 45, Ending brush. '}' expected but '' found.\r\n"
+              "***Unable to recover\r\n",
+              result.Output);
+    EXPECT_EQ((TCounts{0, 0, 4, 1, 0, false}), result.Counts);
+}
+
+} // namespace
+} // namespace kestrelx

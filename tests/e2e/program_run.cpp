@@ -1,0 +1,71 @@
+#include "e2e/program_run.h"
+
+#include "test_files.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace kestrelx::testing {
+
+namespace {
+
+// Quotes a word for the POSIX shell: every byte stays as it is.
+std::string ShellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string ProgramCommand() {
+    const char* program = std::getenv("KESTRELX_PROGRAM");
+    if (program == nullptr || *program == '\0') {
+        throw std::runtime_error("KESTRELX_PROGRAM names no program to test");
+    }
+    // An emulator prefix (for a cross-built program) comes first.
+    const char* emulator = std::getenv("KESTRELX_EMULATOR");
+    return (emulator != nullptr && *emulator != '\0' ? std::string(emulator) + " " : "") +
+           ShellQuoted(program);
+}
+
+} // namespace
+
+TProgramRun RunProgram(const TRunSetup& setup) {
+    const TTempFolder streams;
+    const std::string inputPath = streams.Write("stdin", setup.Input.value_or(""));
+    const std::string outputPath =
+        setup.OutputPath.empty() ? (streams.Path() / "stdout").string() : setup.OutputPath;
+    std::string command;
+    if (!setup.Folder.empty()) {
+        command += "cd " + ShellQuoted(setup.Folder.string()) + " && ";
+    }
+    command += ProgramCommand();
+    for (const std::string& parameter : setup.Parameters) {
+        command += " " + ShellQuoted(parameter);
+    }
+    command += " < " + ShellQuoted(inputPath) + " > " + ShellQuoted(outputPath) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    TProgramRun run;
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (setup.OutputPath.empty()) {
+        run.Output = ReadAll(outputPath);
+    }
+    return run;
+}
+
+std::string Fixture(const std::string& name) {
+    return ReadAll(std::filesystem::path(KESTRELX_FIXTURES) / name);
+}
+
+} // namespace kestrelx::testing

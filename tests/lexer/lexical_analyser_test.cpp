@@ -1,0 +1,231 @@
+#include "lexer/lexical_analyser.h"
+
+#include "common/failures.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+namespace {
+
+struct TLexed {
+    std::string Token;
+    std::int64_t LineNumber;
+    std::int64_t Column;
+    bool operator==(const TLexed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TLexed& lexed) {
+    return out << "{\"" << lexed.Token << "\", " << lexed.LineNumber << ", " << lexed.Column << "}";
+}
+
+// Every token up to and including the end-of-input token.
+std::vector<TLexed> LexAll(TLexicalAnalyser& lexer) {
+    std::vector<TLexed> tokens;
+    for (;;) {
+        const std::string token(lexer.NextToken());
+        tokens.push_back({token, lexer.LineNumber(), lexer.Column()});
+        if (token.empty() && lexer.Line().size() < static_cast<std::size_t>(lexer.Column())) {
+            return tokens;
+        }
+        if (tokens.size() > 10000) {
+            ADD_FAILURE() << "no end of input";
+            return tokens;
+        }
+    }
+}
+
+std::vector<TLexed> Lex(std::string_view text) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
+    return LexAll(lexer);
+}
+
+std::vector<std::string> Tokens(std::string_view text) {
+    std::vector<std::string> tokens;
+    for (const TLexed& lexed : Lex(text)) {
+        tokens.push_back(lexed.Token);
+    }
+    return tokens;
+}
+
+// The start column that positions show: derived from Column and the length
+// of the token.
+std::int64_t StartColumn(const TLexed& lexed) {
+    const auto start = lexed.Column - 1 - static_cast<std::int64_t>(lexed.Token.size());
+    return start < 0 ? lexed.Column - 1 : start;
+}
+
+TEST(LexicalAnalyser, CountsLinesAndNumbersTokens) {
+    struct TCase {
+        std::string Input;
+        std::vector<std::pair<std::string, std::int64_t>> Tokens; // the last one is empty
+    };
+    const std::vector<TCase> cases = {
+        {"", {{"", 1}}},
+        {"\r\n", {{"", 1}}},
+        {"a", {{"a", 1}, {"", 1}}},
+        {"a\r\n", {{"a", 1}, {"", 1}}},
+        {"a\r\nb", {{"a", 1}, {"b", 2}, {"", 2}}},
+        {"a\r\nb\r\n", {{"a", 1}, {"b", 2}, {"", 2}}},
+        {"a\r\nb\r\n\r\n", {{"a", 1}, {"b", 2}, {"", 3}}},
+        {"a\r\rb", {{"a", 1}, {"b", 3}, {"", 3}}},
+        {"a\nb\n", {{"a", 1}, {"b", 1}, {"", 1}}},
+        {"a\n\rb", {{"a", 1}, {"b", 2}, {"", 2}}},
+        {"a\r\n\x1a\r\nb", {{"a", 1}, {"", 1}}},
+        {"x\ry", {{"x", 1}, {"y", 2}, {"", 2}}},
+        {" \t \r\n\r\n  \r\n", {{"", 3}}},
+        {"{ // comment\r\nfoo\r\n", {{"{", 1}, {"foo", 2}, {"", 2}}},
+        {"a\r\n// one\r\n// two\r\nb // three", {{"a", 1}, {"b", 4}, {"", 4}}},
+        {"a\r\n// last", {{"a", 1}, {"", 2}}},
+        {"/\r\nfoo", {{"/", 1}, {"foo", 2}, {"", 2}}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::pair<std::string, std::int64_t>> got;
+        for (const TLexed& lexed : Lex(c.Input)) {
+            got.emplace_back(lexed.Token, lexed.LineNumber);
+        }
+        EXPECT_EQ(c.Tokens, got) << "input: " << ::testing::PrintToString(c.Input);
+    }
+}
+
+TEST(LexicalAnalyser, SplitsTokens) {
+    struct TCase {
+        std::string Input;
+        std::vector<std::string> Tokens; // without the end-of-input token
+    };
+    const std::vector<TCase> cases = {
+        {"a\tb  c", {"a", "b", "c"}},
+        {"{abc} (1", {"{abc}", "(1"}},
+        {"\"abc\r\nd", {"\"abc", "d"}},
+        {"\"abc", {"\"abc"}},
+        {"x \"\r\ny", {"x", "\"", "y"}},
+        {"\"\" x", {"\"\"", "x"}},
+        {"\"ab\"cd e", {"\"ab\"", "cd", "e"}},
+        {"\"ab\ncd\"\r\n", {"\"ab\n", "cd\""}},
+        {"\"a // b\" c", {"\"a // b\"", "c"}},
+        {"/", {"/"}},
+        {"/ abc def", {"/", "abc", "def"}},
+        {"/x y", {"/x", "y"}},
+        {"a/b abc//def", {"a/b", "abc//def"}},
+        {"ab\"c d", {"ab\"c", "d"}},
+        {"\v\f", {"\v\f"}},
+        {"\xff\x80 \x01", {"\xff\x80", "\x01"}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> expected = c.Tokens;
+        expected.emplace_back();
+        EXPECT_EQ(expected, Tokens(c.Input)) << "input: " << ::testing::PrintToString(c.Input);
+    }
+}
+
+TEST(LexicalAnalyser, NulEndsTheTokenBeingRead) {
+    using namespace std::string_literals;
+    struct TCase {
+        std::string Input;
+        std::vector<std::string> Tokens; // every token until the real end of input
+    };
+    const std::vector<TCase> cases = {
+        {"\0ab"s, {"", "ab", ""}},
+        {"ab\0cd e"s, {"ab", "cd", "e", ""}},
+        {"\"ab\0cd\" e"s, {"\"ab", "cd\"", "e", ""}},
+        {"/\0ab c"s, {"/ab", "c", ""}},
+        {"/\0"s, {"/", ""}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Tokens, Tokens(c.Input)) << "input: " << ::testing::PrintToString(c.Input);
+    }
+}
+
+TEST(LexicalAnalyser, StartColumnFollowsHowTheTokenEnded) {
+    struct TCase {
+        std::string Input;
+        std::size_t TokenIndex;
+        std::int64_t StartColumn;
+    };
+    const std::string longToken(300, 'x');
+    const std::vector<TCase> cases = {
+        {"  abc def", 0, 3},         // plain, ended by a blank
+        {"  abc\r\nz", 0, 0},        // plain, ended by its line's end
+        {"  abc", 0, 2},             // plain, ended by the end of input
+        {"  \"ab\" x", 0, 2},        // quoted, closed
+        {"  \"ab\"\r\nx", 0, 2},     // quoted, closed as the line's last character
+        {"  \"ab\ncd\r\n", 0, 2},    // quoted, closed by a line feed
+        {"  \"ab\r\nx", 0, 0},       // quoted, cut off by its line's end
+        {"  \"ab", 0, 2},            // quoted, cut off by the end of input
+        {"ab cd", 2, 5},             // the end-of-input token
+        {longToken + " y ", 1, 302}, // after a long token
+    };
+    for (const TCase& c : cases) {
+        const std::vector<TLexed> lexed = Lex(c.Input);
+        ASSERT_LT(c.TokenIndex, lexed.size());
+        EXPECT_EQ(c.StartColumn, StartColumn(lexed[c.TokenIndex]))
+            << "input: " << ::testing::PrintToString(c.Input);
+    }
+}
+
+TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "a\r\n\r\n");
+    EXPECT_EQ("a", lexer.NextToken());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ("", lexer.NextToken());
+        EXPECT_EQ(2, lexer.LineNumber());
+    }
+}
+
+TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
+    const std::string longToken(1 << 20, 'q');
+    const std::string text = "a " + longToken + " b\r\n\"" + longToken + "\r\nc";
+    const std::vector<std::string> expected = {"a", longToken, "b", "\"" + longToken, "c", ""};
+    EXPECT_EQ(expected, Tokens(text));
+}
+
+// Reading a file in tiny blocks puts a block boundary at every place of every
+// line and token; what the lexer delivers must not change.
+TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
+    using namespace std::string_literals;
+    const std::vector<std::string> inputs = {
+        "{\r\n\"classname\" \"worldspawn\"\r\n// note\r\n( 1 2 3 ) x/y 0.5\r\n}\r\n"s,
+        "a\r\rb\n\rc\r\n\r\n"s,
+        "\"quoted\r\n\"ab\ncd\" / /x //c\r\nz"s,
+        "/\0ab \0 q\r\n\"\0\" r"s,
+        "tail\r"s,
+        "tail\r\n\x1a ignored"s,
+        ""s,
+    };
+    testing::TTempFolder folder;
+    for (const std::string& input : inputs) {
+        const std::vector<TLexed> expected = Lex(input);
+        const std::string path = folder.Write("blocks.map", input);
+        for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
+            TLexicalAnalyser lexer(path, blockSize);
+            EXPECT_EQ(expected, LexAll(lexer))
+                << "input: " << ::testing::PrintToString(input) << " block size " << blockSize;
+            lexer.Close();
+        }
+    }
+}
+
+TEST(LexicalAnalyser, LineIsTheLineMostRecentlyRead) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "ab cd\r\nef");
+    lexer.NextToken();
+    EXPECT_EQ("ab cd", lexer.Line());
+    lexer.NextToken();
+    EXPECT_EQ("ef", lexer.Line()); // "cd" ended its line, so the next is read
+    EXPECT_EQ(1, lexer.LineNumber());
+}
+
+TEST(LexicalAnalyser, MissingFileIsAnInOutFailure) {
+    testing::TTempFolder folder;
+    try {
+        TLexicalAnalyser lexer((folder.Path() / "absent.map").string());
+        FAIL() << "no failure";
+    } catch (const EInOutError& failure) {
+        EXPECT_EQ("File not found", failure.Message());
+    }
+}
+
+} // namespace
+} // namespace kestrelx
