@@ -1,12 +1,11 @@
 // The entry point: hands the parameters to the driver and returns its status.
 #include "common/failures.h"
 #include "common/line_writer.h"
+#include "common/platform.h"
 #include "driver/driver.h"
 
 #include <csignal>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
@@ -14,10 +13,11 @@ int main(int argc, char** argv) {
     // not a silent death of the process.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    kestrelx::UseBinaryMode(stdout);
     kestrelx::TLineWriter output(stdout);
-    const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string moduleName = kestrelx::ModuleName(argc > 0 ? argv[0] : "");
-    int status = kestrelx::RunKestrelx(parameters, moduleName, output);
+    const kestrelx::TProgramParameters program = kestrelx::ProgramParameters(argc, argv);
+    int status = kestrelx::RunKestrelx(program.Parameters,
+                                       kestrelx::ModuleName(program.ProgramPath), output);
     try {
         output.Flush();
     } catch (const kestrelx::Exception&) {

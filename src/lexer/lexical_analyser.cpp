@@ -1,6 +1,7 @@
 #include "lexer/lexical_analyser.h"
 
 #include "common/failures.h"
+#include "common/platform.h"
 
 #include <algorithm>
 #include <array>
@@ -69,12 +70,8 @@ void TLexicalAnalyser::Close() {
 void TLexicalAnalyser::OpenInput(std::string_view fileName) {
     if (fileName.empty()) {
         // Standard input must deliver the map's bytes as stored.
-        InputFile = std::freopen(nullptr, "rb", stdin);
-        if (InputFile == nullptr) {
-            // Standard input that cannot be reopened (closed, for one) reads as
-            // it is: a closed stream simply delivers nothing.
-            InputFile = stdin;
-        }
+        InputFile = stdin;
+        UseBinaryMode(InputFile);
     } else {
         const std::string name(fileName);
         errno = 0;

@@ -1,0 +1,22 @@
+// The few services that differ between the platforms the program runs on.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+
+// Makes a standard stream pass bytes unchanged: no line-end translation and
+// no stop at Ctrl-Z by the runtime.
+void UseBinaryMode(std::FILE* stream);
+
+// The parameters that follow the program's own name, first to last, and that
+// name itself.
+struct TProgramParameters {
+    std::string ProgramPath;
+    std::vector<std::string> Parameters;
+};
+TProgramParameters ProgramParameters(int argc, char** argv);
+
+} // namespace kestrelx
