@@ -16,7 +16,11 @@ namespace {
 std::string ShellQuoted(const std::string& word) {
     std::string quoted = "'";
     for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
     }
     return quoted + "'";
 }
@@ -48,13 +52,14 @@ TProgramRun RunProgram(const TRunSetup& setup) {
         setup.OutputPath.empty() ? (streams.Path() / "stdout").string() : setup.OutputPath;
     std::string command;
     if (!setup.Folder.empty()) {
-        command += "cd " + ShellQuoted(setup.Folder.string()) + " && ";
+        command.append("cd ").append(ShellQuoted(setup.Folder.string())).append(" && ");
     }
     command += ProgramCommand();
     for (const std::string& parameter : setup.Parameters) {
-        command += " " + ShellQuoted(parameter);
+        command.append(" ").append(ShellQuoted(parameter));
     }
-    command += " < " + ShellQuoted(inputPath) + " > " + ShellQuoted(outputPath) + " 2>&1";
+    command.append(" < ").append(ShellQuoted(inputPath));
+    command.append(" > ").append(ShellQuoted(outputPath)).append(" 2>&1");
     const int raw = std::system(command.c_str());
     TProgramRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
