@@ -75,6 +75,19 @@ void TMapSyntaxChecker::Check() {
 }
 
 bool TMapSyntaxChecker::IsIntegerText(std::string_view text) {
+    // Most numbers of a map are short decimals, which need no range check:
+    // nine digits never exceed the limit.
+    constexpr std::size_t AlwaysInRange = 9;
+    if (const std::size_t signs = !text.empty() && (text[0] == '-' || text[0] == '+');
+        text.size() > signs && text.size() - signs <= AlwaysInRange) {
+        bool allDigits = true;
+        for (std::size_t i = signs; i < text.size(); ++i) {
+            allDigits &= IsDecimalDigit(text[i]);
+        }
+        if (allDigits) {
+            return true;
+        }
+    }
     constexpr std::uint64_t DecimalLimit = 2147483647;
     constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
     std::size_t i = 0;

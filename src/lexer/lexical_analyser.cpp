@@ -18,16 +18,8 @@ constexpr char CtrlZ = '\x1a';
 constexpr unsigned char DoubleQuote = '"';
 constexpr unsigned char Slash = '/';
 
-// Tab, line feed, carriage return and space separate tokens; every other
-// character, control characters included, belongs to a token.
-constexpr std::array<bool, 256> BlankTable = [] {
-    std::array<bool, 256> table{};
-    table['\t'] = table['\n'] = table['\r'] = table[' '] = true;
-    return table;
-}();
-
 bool IsBlank(unsigned char c) {
-    return BlankTable[c];
+    return lexer_detail::BlankTable[c];
 }
 
 } // namespace
@@ -35,20 +27,25 @@ bool IsBlank(unsigned char c) {
 TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize)
     : BlockSize(std::max<std::size_t>(blockSize, 1)) {
     OpenInput(fileName);
-    Capacity = BlockSize;
-    Buffer = std::make_unique_for_overwrite<char[]>(Capacity);
+    AllocateBuffer(BlockSize);
     ReadNextLine();
 }
 
 TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(1) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
-    Capacity = std::max<std::size_t>(text.size(), 1);
-    Buffer = std::make_unique_for_overwrite<char[]>(Capacity);
+    AllocateBuffer(text.size());
     std::memcpy(Buffer.get(), text.data(), text.size());
     DataEnd = text.size();
     InputExhausted = true;
     ReadNextLine();
+}
+
+void TLexicalAnalyser::AllocateBuffer(std::size_t capacity) {
+    // Every byte starts as zero, so that a scan past the data never reads an
+    // undefined one.
+    Buffer = std::make_unique<char[]>(capacity + ScanPadding);
+    Capacity = capacity;
 }
 
 TLexicalAnalyser::~TLexicalAnalyser() {
@@ -107,10 +104,9 @@ std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
     }
     if (Capacity - DataEnd < BlockSize) {
         const std::size_t wanted = std::max(Capacity * 2, DataEnd + BlockSize);
-        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
-        std::memcpy(grown.get(), Buffer.get(), DataEnd);
-        Buffer = std::move(grown);
-        Capacity = wanted;
+        std::unique_ptr<char[]> held = std::move(Buffer);
+        AllocateBuffer(wanted);
+        std::memcpy(Buffer.get(), held.get(), DataEnd);
     }
     errno = 0;
     const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, BlockSize, InputFile);
@@ -210,7 +206,7 @@ void TLexicalAnalyser::SkipBlanks() {
     }
 }
 
-std::string_view TLexicalAnalyser::NextToken() {
+std::string_view TLexicalAnalyser::ReadToken() {
     for (;;) {
         ReadingToken = false;
         SkipBlanks();

@@ -13,14 +13,43 @@
 // or longer lines, than a 32-bit number holds.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace kestrelx {
+
+namespace lexer_detail {
+
+// Tab, line feed, carriage return and space separate tokens; every other
+// character, control characters included, belongs to a token.
+inline constexpr std::array<bool, 256> BlankTable = [] {
+    std::array<bool, 256> table{};
+    table['\t'] = table['\n'] = table['\r'] = table[' '] = true;
+    return table;
+}();
+
+// A plain token ends at a blank or at a NUL.
+inline constexpr std::array<bool, 256> TokenEndTable = [] {
+    std::array<bool, 256> table = BlankTable;
+    table[0] = true;
+    return table;
+}();
+
+inline bool IsBlank(char c) {
+    return BlankTable[static_cast<unsigned char>(c)];
+}
+inline bool IsTokenEnd(char c) {
+    return TokenEndTable[static_cast<unsigned char>(c)];
+}
+
+} // namespace lexer_detail
 
 class TLexicalAnalyser {
 public:
@@ -38,7 +67,12 @@ public:
     TLexicalAnalyser& operator=(const TLexicalAnalyser&) = delete;
 
     // Reads the next token and returns it; the empty token means end of input.
-    std::string_view NextToken();
+    std::string_view NextToken() {
+        if (ReadPlainTokenWithinLine()) {
+            return Token();
+        }
+        return ReadToken();
+    }
     // Closes a named file, raising EInOutError when that fails.
     void Close();
 
@@ -53,6 +87,16 @@ public:
     std::int64_t LineNumber() const { return FLineNumber; }
 
 private:
+    // The buffer holds this many bytes more than its capacity, so that a scan
+    // may read a whole word at any place before the end of the data.
+    static constexpr std::size_t ScanPadding = 8;
+
+    // Most tokens are plain and end on their own line: those are read here,
+    // without a call. Anything else is left to ReadToken.
+    bool ReadPlainTokenWithinLine();
+    static std::size_t FindTokenEnd(const char* bytes, std::size_t from, std::size_t end);
+    std::string_view ReadToken();
+    void AllocateBuffer(std::size_t capacity);
     void OpenInput(std::string_view fileName);
     void ReadNextLine();
     // Reads more input behind the data held, keeping the bytes from keepFrom
@@ -95,5 +139,62 @@ private:
     bool ReadingToken = false;
     std::string TokenStore;
 };
+
+inline bool TLexicalAnalyser::ReadPlainTokenWithinLine() {
+    const char* bytes = Buffer.get();
+    std::size_t start = Pos;
+    while (start < LineEnd && lexer_detail::IsBlank(bytes[start])) {
+        ++start;
+    }
+    Pos = start;
+    if (start >= LineEnd || bytes[start] == '"' || bytes[start] == '/' || bytes[start] == 0) {
+        return false;
+    }
+    const std::size_t stop = FindTokenEnd(bytes, start + 1, LineEnd);
+    if (stop >= LineEnd) {
+        return false;
+    }
+    if (LinePending) {
+        LinePending = false;
+        ++FLineNumber;
+    }
+    TokenInStore = false;
+    TokenBegin = start;
+    TokenLength = stop - start;
+    CurrentChar = static_cast<unsigned char>(bytes[stop]);
+    Pos = stop + 1;
+    return true;
+}
+
+// The first blank or NUL in bytes[from, end), or end. Eight bytes are tested
+// at once: a word's bytes below 33 are marked by one subtraction, and only
+// those are looked up.
+inline std::size_t TLexicalAnalyser::FindTokenEnd(const char* bytes, std::size_t from,
+                                                  std::size_t end) {
+    if constexpr (std::endian::native != std::endian::little) {
+        while (from < end && !lexer_detail::IsTokenEnd(bytes[from])) {
+            ++from;
+        }
+        return from;
+    }
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    constexpr std::uint64_t FirstNonControl = 33;
+    for (std::size_t at = from; at < end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        for (std::uint64_t marks = (word - Ones * FirstNonControl) & ~word & HighBits; marks != 0;
+             marks &= marks - 1) {
+            const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            if (found >= end) {
+                return end;
+            }
+            if (lexer_detail::IsTokenEnd(bytes[found])) {
+                return found;
+            }
+        }
+    }
+    return end;
+}
 
 } // namespace kestrelx
