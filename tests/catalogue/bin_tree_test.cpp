@@ -173,9 +173,14 @@ void RunOnSmallStack(TChainRun& run) {
     pthread_attr_destroy(&attributes);
 }
 
+// "t" and five digits, so that the names sort as their numbers do.
 std::string NumberedName(int number) {
+    constexpr std::size_t DigitCount = 5;
     const std::string digits = std::to_string(number);
-    return "t" + std::string(5 - digits.size(), '0') + digits;
+    std::string name = "t";
+    name.append(DigitCount - digits.size(), '0');
+    name.append(digits);
+    return name;
 }
 
 TEST(BinTreeTest, WalksAChainOfTwentyThousandLevelsWithoutRecursion) {
