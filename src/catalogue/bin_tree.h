@@ -12,6 +12,8 @@ namespace kestrelx {
 class TBinTree {
 public:
     TBinTree() = default;
+    // Dismantles the subtrees one node at a time: a directory loaded in sorted
+    // order makes a chain as high as it has names, too deep for recursion.
     ~TBinTree();
     TBinTree(const TBinTree&) = delete;
     TBinTree& operator=(const TBinTree&) = delete;

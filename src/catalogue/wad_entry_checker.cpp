@@ -1,15 +1,177 @@
+// The texture catalogue. A WAD2 file is trusted apart from its identification:
+// its directory is read whole, and a directory that does not fit the file ends
+// the run with an input/output failure instead of being repaired.
 #include "catalogue/wad_entry_checker.h"
 
+#include "common/failures.h"
+#include "common/file_is_readable.h"
 #include "common/line_writer.h"
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+
 namespace kestrelx {
+
+namespace {
+
+constexpr std::string_view NotFoundText = "Wadfile not found : ";
+constexpr std::string_view AddingText = "Adding wad file : ";
+constexpr std::string_view NonWadText = "Removing non-wadfile : ";
+
+// The layout of a WAD2 file: a header, then a directory of fixed-size entries
+// somewhere in the file. All integers are 32-bit little-endian and signed.
+constexpr std::string_view Wad2Identification = "WAD2";
+constexpr std::size_t IdentificationSize = 4;
+constexpr std::size_t HeaderSize = 12;
+constexpr std::size_t EntryCountOffset = 4;
+constexpr std::size_t DirectoryOffsetOffset = 8;
+constexpr std::size_t EntrySize = 32;
+constexpr std::size_t EntryTypeOffset = 12;
+constexpr std::size_t EntryNameOffset = 16;
+constexpr std::size_t NameSize = 16;
+constexpr unsigned char MipTextureType = 0x44;
+
+// A directory of this many bytes or more (2 GB, an entry count of 2 to the
+// 26th) is treated as a buffer that cannot be reserved.
+constexpr std::int64_t LargestDirectorySize = std::int64_t{1} << 31;
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Closes the file on every way out of AddWadFile, failures included.
+using TFileHandle = std::unique_ptr<std::FILE, TFileCloser>;
+
+int LastErrorCode() {
+    return errno != 0 ? errno : EIO;
+}
+
+TFileHandle OpenForReading(const std::string& fileName) {
+    errno = 0;
+    TFileHandle file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) {
+        RaiseInOutError(LastErrorCode());
+    }
+    return file;
+}
+
+void CloseFile(TFileHandle& file) {
+    errno = 0;
+    if (std::fclose(file.release()) != 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+}
+
+// Reads exactly size bytes; a file that ends first is a broken file.
+void ReadExactly(std::FILE* file, unsigned char* buffer, std::size_t size) {
+    errno = 0;
+    if (std::fread(buffer, 1, size, file) == size) {
+        return;
+    }
+    if (std::ferror(file) != 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+    throw EInOutError(ReadBeyondEndMessage);
+}
+
+void Position(std::FILE* file, std::int32_t offset) {
+    errno = 0;
+    if (std::fseek(file, offset, SEEK_SET) != 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+}
+
+std::int32_t DecodeInt32(const unsigned char* bytes) {
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+// The bytes of a fixed-width field up to, not including, its first zero byte.
+std::string_view TextUpToZero(const unsigned char* field, std::size_t width) {
+    std::size_t length = 0;
+    while (length < width && field[length] != 0) {
+        ++length;
+    }
+    return {reinterpret_cast<const char*>(field), length};
+}
+
+bool IsWad2(const unsigned char* header) {
+    return TextUpToZero(header, IdentificationSize) == Wad2Identification;
+}
+
+// Only A to Z change: bytes from 128 up belong to no character set here.
+std::string LoweredName(std::string_view name) {
+    std::string lowered(name);
+    for (char& byte : lowered) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 'A' && value <= 'Z') {
+            byte = static_cast<char>(value - 'A' + 'a');
+        }
+    }
+    return lowered;
+}
+
+std::size_t DirectorySize(std::int32_t entryCount) {
+    if (entryCount <= 0) {
+        return 0;
+    }
+    const std::int64_t size = std::int64_t{entryCount} * std::int64_t{EntrySize};
+    if (size >= LargestDirectorySize) {
+        throw EOutOfMemory();
+    }
+    return static_cast<std::size_t>(size);
+}
+
+// The buffer is left uninitialised: a large entry count in a small file then
+// costs no more than the bytes that the read actually fills.
+std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
+    try {
+        return std::make_unique_for_overwrite<unsigned char[]>(size);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+} // namespace
 
 TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output)
     : Silent(silent), Output(output) {}
 
 TWadEntryChecker::~TWadEntryChecker() = default;
 
-void TWadEntryChecker::AddWadFile(std::string_view) {}
+void TWadEntryChecker::AddWadFile(std::string_view fileName) {
+    const std::string name(fileName);
+    if (!FileIsReadable(name)) {
+        WriteNamedLine(NotFoundText, name);
+        return;
+    }
+    if (!Silent) {
+        WriteNamedLine(AddingText, name);
+    }
+    TFileHandle file = OpenForReading(name);
+    unsigned char header[HeaderSize];
+    ReadExactly(file.get(), header, HeaderSize);
+    if (!IsWad2(header)) {
+        CloseFile(file);
+        WriteNamedLine(NonWadText, name);
+        return;
+    }
+    const std::int32_t entryCount = DecodeInt32(header + EntryCountOffset);
+    const std::int32_t directoryOffset = DecodeInt32(header + DirectoryOffsetOffset);
+    const std::size_t directorySize = DirectorySize(entryCount);
+    const std::unique_ptr<unsigned char[]> directory = ReserveDirectory(directorySize);
+    // The file is positioned even for an empty directory, so a negative offset
+    // fails whatever the entry count says.
+    Position(file.get(), directoryOffset);
+    ReadExactly(file.get(), directory.get(), directorySize);
+    EnterTextures(directory.get(), directorySize);
+    CloseFile(file);
+}
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
     return Names.Add(name) > 0;
@@ -19,6 +181,21 @@ std::string TWadEntryChecker::ListTextures() const {
     std::string text;
     Names.AppendInOrder(text);
     return text;
+}
+
+void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t size) {
+    for (std::size_t entry = 0; entry + EntrySize <= size; entry += EntrySize) {
+        const unsigned char* fields = directory + entry;
+        if (fields[EntryTypeOffset] == MipTextureType) {
+            Names.Add(LoweredName(TextUpToZero(fields + EntryNameOffset, NameSize)));
+        }
+    }
+}
+
+void TWadEntryChecker::WriteNamedLine(std::string_view text, std::string_view fileName) {
+    std::string line(text);
+    line.append(fileName);
+    Output.WriteLine(line);
 }
 
 } // namespace kestrelx

@@ -4,6 +4,7 @@
 
 #include "catalogue/bin_tree.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ public:
     std::string ListTextures() const;
 
 private:
+    // Adds the names of the mip texture entries, lowered, in directory order.
+    void EnterTextures(const unsigned char* directory, std::size_t size);
+    void WriteNamedLine(std::string_view text, std::string_view fileName);
+
     TBinTree Names;
     bool Silent;
     TLineWriter& Output;

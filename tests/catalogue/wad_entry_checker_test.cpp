@@ -1,0 +1,299 @@
+// The texture catalogue on WAD2 files built byte by byte in a temporary folder:
+// the names it enters, the lines it writes and the failures of broken files.
+#include "catalogue/wad_entry_checker.h"
+
+#include "common/failures.h"
+#include "common/line_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace kestrelx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t HeaderSize = 12;
+constexpr auto DirectoryAfterHeader = static_cast<std::int32_t>(HeaderSize);
+constexpr std::size_t EntrySize = 32;
+constexpr std::size_t NameSize = 16;
+constexpr unsigned char MipTexture = 0x44;
+constexpr std::string_view EntryData = "DATA";
+
+std::string Int32Bytes(std::int32_t value) {
+    auto bits = static_cast<std::uint32_t>(value);
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<char>(bits & 0xFFu));
+        bits >>= 8;
+    }
+    return bytes;
+}
+
+std::string Header(std::string_view identification, std::int32_t entryCount,
+                   std::int32_t directoryOffset) {
+    return std::string(identification) + Int32Bytes(entryCount) + Int32Bytes(directoryOffset);
+}
+
+struct TEntry {
+    std::string nameField; // up to 16 bytes, padded with zero bytes
+    unsigned char type = MipTexture;
+};
+
+// A WAD2 file whose directory follows the header and comes before the entries'
+// data, so that a name read past its 16 bytes runs into the data, not the end.
+std::string WadFile(const std::vector<TEntry>& entries, std::string_view identification = "WAD2") {
+    const auto count = static_cast<std::int32_t>(entries.size());
+    std::string bytes = Header(identification, count, DirectoryAfterHeader);
+    std::size_t dataPosition = HeaderSize + entries.size() * EntrySize;
+    for (const TEntry& entry : entries) {
+        const auto dataSize = static_cast<std::int32_t>(EntryData.size());
+        bytes += Int32Bytes(static_cast<std::int32_t>(dataPosition));
+        bytes += Int32Bytes(dataSize) + Int32Bytes(dataSize);
+        bytes += static_cast<char>(entry.type);
+        bytes += std::string(3, '\0');
+        bytes += entry.nameField.substr(0, NameSize);
+        bytes += std::string(NameSize - std::min(NameSize, entry.nameField.size()), '\0');
+        dataPosition += EntryData.size();
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        bytes += EntryData;
+    }
+    return bytes;
+}
+
+// The failure that an action raised, as "class: message", or "none".
+template <typename Action> std::string FailureOf(Action action) {
+    try {
+        action();
+    } catch (const EOutOfMemory& failure) {
+        return "EOutOfMemory: " + failure.Message();
+    } catch (const EInOutError& failure) {
+        return "EInOutError: " + failure.Message();
+    }
+    return "none";
+}
+
+class WadEntryCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string testName =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        Folder = fs::temp_directory_path() /
+                 ("kestrelx_catalogue_" + std::to_string(getpid()) + "_" + testName);
+        fs::create_directories(Folder);
+        Folder = fs::canonical(Folder);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+
+    std::string MakeFile(const std::string& name, const std::string& bytes) const {
+        const fs::path path = Folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // Whether this process still holds the file open.
+    static bool IsOpen(const std::string& path) {
+        for (const fs::directory_entry& descriptor : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ignored;
+            if (fs::read_symlink(descriptor.path(), ignored) == fs::path(path)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path Folder;
+    TLineWriter Output;
+};
+
+TEST_F(WadEntryCheckerTest, ListsTheTexturesOfAWadFileLoweredAndSorted) {
+    const std::string wad = MakeFile(
+        "textures.wad", WadFile({{"WOOD1_1"}, {"+0SLIME"}, {"sky4"}, {"*Lava1"}, {"BRICK1_1"}}));
+    TWadEntryChecker catalogue(false, Output);
+    catalogue.AddWadFile(wad);
+    EXPECT_EQ("Adding wad file : " + wad + "\r\n", Output.Text());
+    EXPECT_EQ("*lava1\r\n+0slime\r\nbrick1_1\r\nsky4\r\nwood1_1\r\n", catalogue.ListTextures());
+    EXPECT_FALSE(IsOpen(wad));
+}
+
+TEST_F(WadEntryCheckerTest, TakesTheNameFieldUpToItsFirstZeroLoweringOnlyAToZ) {
+    struct Case {
+        std::string nameField;
+        std::string listing;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop\r\n"}, // 16 bytes, no terminating zero
+        {std::string("sky4\0junk", 9), "sky4\r\n"},
+        {std::string("\0hidden", 7), ""},
+        {"@[`{Az", "@[`{az\r\n"},               // the neighbours of the letters stay
+        {"\xC9T\xE9\x80", "\xC9t\xE9\x80\r\n"}, // bytes from 128 up stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing);
+        const std::string wad = MakeFile("names.wad", WadFile({{c.nameField}}));
+        TWadEntryChecker catalogue(true, Output);
+        catalogue.AddWadFile(wad);
+        EXPECT_EQ(c.listing, catalogue.ListTextures());
+    }
+    EXPECT_EQ("", Output.Text());
+}
+
+TEST_F(WadEntryCheckerTest, EntersOnlyMipTextureEntries) {
+    const std::string wad = MakeFile("mixed.wad", WadFile({{"palette", 0x40},
+                                                           {"status", 0x42},
+                                                           {"conchars", 0x43},
+                                                           {"lump45", 0x45},
+                                                           {"small_d", 0x64},
+                                                           {"high_d", 0xC4},
+                                                           {"zero", 0x00},
+                                                           {"texture", MipTexture}}));
+    TWadEntryChecker catalogue(true, Output);
+    catalogue.AddWadFile(wad);
+    EXPECT_EQ("texture\r\n", catalogue.ListTextures());
+    EXPECT_FALSE(catalogue.IsTextureKnown("palette"));
+}
+
+TEST_F(WadEntryCheckerTest, ListsANameOnceHoweverOftenItIsEntered) {
+    const std::string first = MakeFile("first.wad", WadFile({{"wall"}, {"WALL"}, {"floor"}}));
+    const std::string second = MakeFile("second.wad", WadFile({{"Floor"}, {"door"}}));
+    TWadEntryChecker catalogue(false, Output);
+    catalogue.AddWadFile(first);
+    catalogue.AddWadFile(second);
+    catalogue.AddWadFile(first);
+    EXPECT_EQ("Adding wad file : " + first + "\r\n" + "Adding wad file : " + second + "\r\n" +
+                  "Adding wad file : " + first + "\r\n",
+              Output.Text());
+    EXPECT_EQ("door\r\nfloor\r\nwall\r\n", catalogue.ListTextures());
+}
+
+TEST_F(WadEntryCheckerTest, ReportsAFileThatCannotBeOpenedWhateverSilentSays) {
+    const std::string missing = (Folder / "missing.wad").string();
+    const std::string folder = Folder.string();
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "not silent");
+        TLineWriter output;
+        TWadEntryChecker catalogue(silent, output);
+        catalogue.AddWadFile(missing);
+        catalogue.AddWadFile("");
+        catalogue.AddWadFile(folder);
+        EXPECT_EQ("Wadfile not found : " + missing + "\r\n" + "Wadfile not found : \r\n" +
+                      "Wadfile not found : " + folder + "\r\n",
+                  output.Text());
+        EXPECT_EQ("", catalogue.ListTextures());
+    }
+}
+
+TEST_F(WadEntryCheckerTest, RemovesAFileThatIsNotWad2WhateverSilentSays) {
+    const std::string identifications[] = {
+        "wad2", "WAD3", "Wad2", std::string("WAD\0", 4), std::string("\0AD2", 4), "PACK"};
+    for (const std::string& identification : identifications) {
+        SCOPED_TRACE(identification);
+        // A sound directory behind the wrong identification: nothing may enter.
+        const std::string file = MakeFile("other.wad", WadFile({{"texture"}}, identification));
+        for (const bool silent : {false, true}) {
+            TLineWriter output;
+            TWadEntryChecker catalogue(silent, output);
+            catalogue.AddWadFile(file);
+            const std::string adding = silent ? "" : "Adding wad file : " + file + "\r\n";
+            EXPECT_EQ(adding + "Removing non-wadfile : " + file + "\r\n", output.Text());
+            EXPECT_EQ("", catalogue.ListTextures());
+            EXPECT_FALSE(IsOpen(file));
+        }
+    }
+}
+
+TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
+    constexpr std::int32_t Huge = std::int32_t{1} << 26; // a directory of 2 GB
+    const std::string oneEntry = WadFile({{"texture"}});
+    struct Case {
+        std::string description;
+        std::string bytes;
+        std::string failure;
+    };
+    std::vector<Case> cases;
+    for (std::size_t size = 0; size < HeaderSize; ++size) {
+        cases.push_back({"file of " + std::to_string(size) + " bytes", oneEntry.substr(0, size),
+                         "EInOutError: Read beyond end of file"});
+    }
+    cases.push_back({"directory cut short", oneEntry.substr(0, HeaderSize + EntrySize - 1),
+                     "EInOutError: Read beyond end of file"});
+    cases.push_back({"one entry more than the file holds",
+                     Header("WAD2", 2, DirectoryAfterHeader) + oneEntry.substr(HeaderSize),
+                     "EInOutError: Read beyond end of file"});
+    cases.push_back({"directory offset past the end", Header("WAD2", 1, 1000),
+                     "EInOutError: Read beyond end of file"});
+    cases.push_back({"negative directory offset",
+                     Header("WAD2", 1, -1) + oneEntry.substr(HeaderSize),
+                     "EInOutError: I/O error 22"});
+    cases.push_back({"negative offset of an empty directory", Header("WAD2", 0, -32),
+                     "EInOutError: I/O error 22"});
+    cases.push_back({"entry count 2^26", Header("WAD2", Huge, DirectoryAfterHeader),
+                     "EOutOfMemory: Out of memory"});
+    cases.push_back({"largest entry count", Header("WAD2", INT32_MAX, DirectoryAfterHeader),
+                     "EOutOfMemory: Out of memory"});
+    // The buffer is reserved before the file is positioned.
+    cases.push_back({"entry count 2^26 and a negative offset", Header("WAD2", Huge, -1),
+                     "EOutOfMemory: Out of memory"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::string file = MakeFile("broken.wad", c.bytes);
+        TLineWriter output;
+        TWadEntryChecker catalogue(false, output);
+        EXPECT_EQ(c.failure, FailureOf([&] { catalogue.AddWadFile(file); }));
+        EXPECT_EQ("Adding wad file : " + file + "\r\n", output.Text());
+        EXPECT_EQ("", catalogue.ListTextures());
+        EXPECT_FALSE(IsOpen(file));
+    }
+}
+
+TEST_F(WadEntryCheckerTest, AcceptsAnEmptyDirectoryPastTheEnd) {
+    for (const std::int32_t count : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE(count);
+        const std::string file = MakeFile("empty.wad", Header("WAD2", count, 1000));
+        TWadEntryChecker catalogue(true, Output);
+        EXPECT_EQ("none", FailureOf([&] { catalogue.AddWadFile(file); }));
+        EXPECT_EQ("", catalogue.ListTextures());
+        EXPECT_FALSE(IsOpen(file));
+    }
+    EXPECT_EQ("", Output.Text());
+}
+
+TEST_F(WadEntryCheckerTest, KnowsATextureOfAWadFileAndAnyNameAfterItsFirstLookup) {
+    const std::string wad = MakeFile("textures.wad", WadFile({{"BRICK1_1"}, {"sky4"}}));
+    TWadEntryChecker catalogue(true, Output);
+    EXPECT_FALSE(catalogue.IsTextureKnown("sky4"));
+    EXPECT_TRUE(catalogue.IsTextureKnown("sky4"));
+    EXPECT_FALSE(catalogue.IsTextureKnown("door02_1"));
+
+    // A name looked up before its file was added is known once the file is in.
+    EXPECT_FALSE(catalogue.IsTextureKnown("brick1_1"));
+    catalogue.AddWadFile(wad);
+    EXPECT_TRUE(catalogue.IsTextureKnown("brick1_1"));
+    EXPECT_TRUE(catalogue.IsTextureKnown("sky4"));
+    // The caller lowers the name: the catalogue compares it as it is.
+    EXPECT_FALSE(catalogue.IsTextureKnown("BRICK1_1"));
+
+    EXPECT_FALSE(catalogue.IsTextureKnown(""));
+    EXPECT_FALSE(catalogue.IsTextureKnown(""));
+
+    // Names stored by lookups are listed like the rest.
+    EXPECT_EQ("BRICK1_1\r\nbrick1_1\r\ndoor02_1\r\nsky4\r\n", catalogue.ListTextures());
+}
+
+} // namespace
+} // namespace kestrelx
