@@ -6,6 +6,7 @@
 #include "common/failures.h"
 #include "common/file_is_readable.h"
 #include "common/line_writer.h"
+#include "common/text_format.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -104,18 +105,6 @@ bool IsWad2(const unsigned char* header) {
     return TextUpToZero(header, IdentificationSize) == Wad2Identification;
 }
 
-// Only A to Z change: bytes from 128 up belong to no character set here.
-std::string LoweredName(std::string_view name) {
-    std::string lowered(name);
-    for (char& byte : lowered) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (value >= 'A' && value <= 'Z') {
-            byte = static_cast<char>(value - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
 std::size_t DirectorySize(std::int32_t entryCount) {
     if (entryCount <= 0) {
         return 0;
@@ -184,10 +173,12 @@ std::string TWadEntryChecker::ListTextures() const {
 }
 
 void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t size) {
+    std::string name;
     for (std::size_t entry = 0; entry + EntrySize <= size; entry += EntrySize) {
         const unsigned char* fields = directory + entry;
         if (fields[EntryTypeOffset] == MipTextureType) {
-            Names.Add(LoweredName(TextUpToZero(fields + EntryNameOffset, NameSize)));
+            AssignLowered(name, TextUpToZero(fields + EntryNameOffset, NameSize));
+            Names.Add(name);
         }
     }
 }

@@ -261,12 +261,7 @@ void TMapSyntaxChecker::Point() {
 
 void TMapSyntaxChecker::Texture() {
     if (WadChecker != nullptr) {
-        LoweredTexture.assign(Token());
-        for (char& c : LoweredTexture) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
+        AssignLowered(LoweredTexture, Token());
         if (!WadChecker->IsTextureKnown(LoweredTexture)) {
             Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
         }

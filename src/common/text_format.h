@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestrelx {
 
@@ -14,6 +15,17 @@ inline std::string RightAligned(std::int64_t value, std::size_t width) {
         digits.insert(0, width - digits.size(), ' ');
     }
     return digits;
+}
+
+// Texture names are compared with A to Z lowered; every other byte, those
+// from 128 up included, belongs to no character set here and stays.
+inline void AssignLowered(std::string& target, std::string_view text) {
+    target.assign(text);
+    for (char& byte : target) {
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<char>(byte - 'A' + 'a');
+        }
+    }
 }
 
 } // namespace kestrelx

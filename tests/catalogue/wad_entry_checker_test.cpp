@@ -4,6 +4,7 @@
 
 #include "common/failures.h"
 #include "common/line_writer.h"
+#include "wad_files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,53 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t HeaderSize = 12;
+using testing::Int32Bytes;
+using testing::WadFile;
+constexpr std::size_t HeaderSize = testing::WadHeaderSize;
 constexpr auto DirectoryAfterHeader = static_cast<std::int32_t>(HeaderSize);
-constexpr std::size_t EntrySize = 32;
-constexpr std::size_t NameSize = 16;
-constexpr unsigned char MipTexture = 0x44;
-constexpr std::string_view EntryData = "DATA";
-
-std::string Int32Bytes(std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<char>(bits & 0xFFu));
-        bits >>= 8;
-    }
-    return bytes;
-}
+constexpr std::size_t EntrySize = testing::WadEntrySize;
 
 std::string Header(std::string_view identification, std::int32_t entryCount,
                    std::int32_t directoryOffset) {
-    return std::string(identification) + Int32Bytes(entryCount) + Int32Bytes(directoryOffset);
-}
-
-struct TEntry {
-    std::string nameField; // up to 16 bytes, padded with zero bytes
-    unsigned char type = MipTexture;
-};
-
-// A WAD2 file whose directory follows the header and comes before the entries'
-// data, so that a name read past its 16 bytes runs into the data, not the end.
-std::string WadFile(const std::vector<TEntry>& entries, std::string_view identification = "WAD2") {
-    const auto count = static_cast<std::int32_t>(entries.size());
-    std::string bytes = Header(identification, count, DirectoryAfterHeader);
-    std::size_t dataPosition = HeaderSize + entries.size() * EntrySize;
-    for (const TEntry& entry : entries) {
-        const auto dataSize = static_cast<std::int32_t>(EntryData.size());
-        bytes += Int32Bytes(static_cast<std::int32_t>(dataPosition));
-        bytes += Int32Bytes(dataSize) + Int32Bytes(dataSize);
-        bytes += static_cast<char>(entry.type);
-        bytes += std::string(3, '\0');
-        bytes += entry.nameField.substr(0, NameSize);
-        bytes += std::string(NameSize - std::min(NameSize, entry.nameField.size()), '\0');
-        dataPosition += EntryData.size();
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        bytes += EntryData;
-    }
-    return bytes;
+    return testing::WadHeader(identification, entryCount, directoryOffset);
 }
 
 // The failure that an action raised, as "class: message", or "none".
@@ -161,7 +124,7 @@ TEST_F(WadEntryCheckerTest, EntersOnlyMipTextureEntries) {
                                                            {"small_d", 0x64},
                                                            {"high_d", 0xC4},
                                                            {"zero", 0x00},
-                                                           {"texture", MipTexture}}));
+                                                           {"texture", testing::WadMipTexture}}));
     TWadEntryChecker catalogue(true, Output);
     catalogue.AddWadFile(wad);
     EXPECT_EQ("texture\r\n", catalogue.ListTextures());
