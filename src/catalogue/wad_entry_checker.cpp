@@ -163,7 +163,15 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
 }
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
-    return Names.Add(name) > 0;
+    return NamesHeld.contains(name) || Enter(name) > 0;
+}
+
+std::int32_t TWadEntryChecker::Enter(std::string_view name) {
+    const std::int32_t count = Names.Add(name);
+    if (!name.empty()) {
+        NamesHeld.emplace(name);
+    }
+    return count;
 }
 
 std::string TWadEntryChecker::ListTextures() const {
@@ -178,7 +186,7 @@ void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t
         const unsigned char* fields = directory + entry;
         if (fields[EntryTypeOffset] == MipTextureType) {
             AssignLowered(name, TextUpToZero(fields + EntryNameOffset, NameSize));
-            Names.Add(name);
+            Enter(name);
         }
     }
 }

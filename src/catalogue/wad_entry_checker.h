@@ -5,8 +5,10 @@
 #include "catalogue/bin_tree.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kestrelx {
 
@@ -32,8 +34,22 @@ private:
     // Adds the names of the mip texture entries, lowered, in directory order.
     void EnterTextures(const unsigned char* directory, std::size_t size);
     void WriteNamedLine(std::string_view text, std::string_view fileName);
+    // Enters a name into the tree and its index; the result is the tree's.
+    std::int32_t Enter(std::string_view name);
+
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
 
     TBinTree Names;
+    // Every name the tree holds. A name once in the tree is known from then on,
+    // so a lookup found here needs no walk down the tree, which may be as deep
+    // as the largest directory loaded; the counts it leaves unraised are never
+    // shown.
+    std::unordered_set<std::string, TNameHash, std::equal_to<>> NamesHeld;
     bool Silent;
     TLineWriter& Output;
 };

@@ -75,19 +75,6 @@ void TMapSyntaxChecker::Check() {
 }
 
 bool TMapSyntaxChecker::IsIntegerText(std::string_view text) {
-    // Most numbers of a map are short decimals, which need no range check:
-    // nine digits never exceed the limit.
-    constexpr std::size_t AlwaysInRange = 9;
-    if (const std::size_t signs = !text.empty() && (text[0] == '-' || text[0] == '+');
-        text.size() > signs && text.size() - signs <= AlwaysInRange) {
-        bool allDigits = true;
-        for (std::size_t i = signs; i < text.size(); ++i) {
-            allDigits &= IsDecimalDigit(text[i]);
-        }
-        if (allDigits) {
-            return true;
-        }
-    }
     constexpr std::uint64_t DecimalLimit = 2147483647;
     constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
     std::size_t i = 0;
@@ -129,6 +116,34 @@ bool TMapSyntaxChecker::IsIntegerText(std::string_view text) {
         }
     }
     return true;
+}
+
+bool TMapSyntaxChecker::IsShortDecimal(std::uint64_t head, std::size_t length) {
+    constexpr std::size_t WordSize = 8;
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t HighBits = Ones * 0x80;
+    constexpr std::uint64_t LowBits = Ones * 0x7F;
+    constexpr std::uint64_t Zeros = Ones * '0';
+    if (length == 0 || length > WordSize) {
+        return false;
+    }
+    const std::uint64_t first = head & 0xFF;
+    if (first == '-' || first == '+') {
+        if (length == 1) {
+            return false;
+        }
+        head = (head & ~std::uint64_t{0xFF}) | '0';
+    }
+    // Bytes beyond the token become digits, so only the token's own decide.
+    const std::uint64_t tokenBytes =
+        length == WordSize ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+    const std::uint64_t word = (head & tokenBytes) | (Zeros & ~tokenBytes);
+    // Adding to seven-bit bytes carries into no neighbour: bit 7 of each byte
+    // then tells whether it reached '0', or went past '9'.
+    const std::uint64_t low = word & LowBits;
+    const std::uint64_t fromZero = low + Ones * (0x80 - '0');
+    const std::uint64_t pastNine = low + Ones * (0x80 - '9' - 1);
+    return (fromZero & ~pastNine & ~word & HighBits) == HighBits;
 }
 
 // --- The grammar -----------------------------------------------------------
@@ -274,7 +289,7 @@ void TMapSyntaxChecker::Flag() {
 }
 
 void TMapSyntaxChecker::Num() {
-    if (!IsIntegerText(Token())) {
+    if (!IsShortDecimal(Lexer.TokenHead(), Token().size()) && !IsIntegerText(Token())) {
         RaiseError("", "<Num>");
     }
     NextToken();

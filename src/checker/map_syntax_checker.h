@@ -37,6 +37,10 @@ public:
     // digits within 32 bits (but not -2147483648), or "$" and hexadecimal
     // digits up to FFFFFFFF, after any leading spaces.
     static bool IsIntegerText(std::string_view text);
+    // The same test for the common case, a decimal of at most eight characters,
+    // made on the token's first eight bytes at once (zero beyond its length).
+    // False for every other text.
+    static bool IsShortDecimal(std::uint64_t head, std::size_t length);
 
 private:
     enum class TKeyKind { ClassName, Wad, Other };

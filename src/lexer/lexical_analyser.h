@@ -79,6 +79,9 @@ public:
     std::string_view Token() const {
         return {TokenInStore ? TokenStore.data() : Buffer.get() + TokenBegin, TokenLength};
     }
+    // The token's first eight bytes as one word, the first byte lowest, and
+    // zero beyond the token's end: lets a short token be tested at once.
+    std::uint64_t TokenHead() const;
     // The text of the line most recently read, without its line end.
     std::string_view Line() const { return {Buffer.get() + LineBegin, LineEnd - LineBegin}; }
     // 1-based index in Line() of the next character to deliver.
@@ -139,6 +142,26 @@ private:
     bool ReadingToken = false;
     std::string TokenStore;
 };
+
+inline std::uint64_t TLexicalAnalyser::TokenHead() const {
+    const std::size_t length = TokenLength < 8 ? TokenLength : 8;
+    std::uint64_t head = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (TokenInStore) {
+            std::memcpy(&head, TokenStore.data(), length);
+        } else {
+            // The buffer's padding makes eight bytes readable wherever a token starts.
+            std::memcpy(&head, Buffer.get() + TokenBegin, sizeof head);
+        }
+        return length == 8 ? head : head & ((std::uint64_t{1} << (8 * length)) - 1);
+    } else {
+        const std::string_view token = Token();
+        for (std::size_t i = length; i-- > 0;) {
+            head = head << 8 | static_cast<unsigned char>(token[i]);
+        }
+        return head;
+    }
+}
 
 inline bool TLexicalAnalyser::ReadPlainTokenWithinLine() {
     const char* bytes = Buffer.get();

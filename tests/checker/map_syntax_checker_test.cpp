@@ -207,6 +207,29 @@ TEST(MapSyntaxChecker, RecognisesIntegerText) {
     }
 }
 
+// The quick test of short decimals must agree with the full one on every text
+// it accepts, and accept every short decimal.
+TEST(MapSyntaxChecker, QuickDecimalTestAgreesWithTheFullOne) {
+    const std::string alphabet = std::string("0123456789+-$ .eaF/:") + '\0' + "\x80\xb0\xff";
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::string text;
+        for (std::uint64_t length = (state >> 60) % 10, bits = state >> 8; length-- > 0;
+             bits /= alphabet.size()) {
+            text += alphabet[bits % alphabet.size()];
+        }
+        std::uint64_t head = 0;
+        for (std::size_t at = std::min<std::size_t>(text.size(), 8); at-- > 0;) {
+            head = head << 8 | static_cast<unsigned char>(text[at]);
+        }
+        const bool quick = TMapSyntaxChecker::IsShortDecimal(head, text.size());
+        const bool shortDecimal = text.size() <= 8 && TMapSyntaxChecker::IsIntegerText(text) &&
+                                  text.find_first_of("$ ") == std::string::npos;
+        EXPECT_EQ(shortDecimal, quick) << ::testing::PrintToString(text);
+    }
+}
+
 // The map of 17 lines whose first brush holds a real number and whose second
 // brush has only three planes.
 const std::string SeventeenLines = Lines({
