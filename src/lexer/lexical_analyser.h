@@ -42,11 +42,22 @@ inline constexpr std::array<bool, 256> TokenEndTable = [] {
     return table;
 }();
 
+// A token that starts with one of these is not a plain one: a quoted token, a
+// slash that may begin a comment, or a NUL, which reads as the end of input.
+inline constexpr std::array<bool, 256> SpecialStartTable = [] {
+    std::array<bool, 256> table{};
+    table['"'] = table['/'] = table[0] = true;
+    return table;
+}();
+
 inline bool IsBlank(char c) {
     return BlankTable[static_cast<unsigned char>(c)];
 }
 inline bool IsTokenEnd(char c) {
     return TokenEndTable[static_cast<unsigned char>(c)];
+}
+inline bool IsSpecialStart(char c) {
+    return SpecialStartTable[static_cast<unsigned char>(c)];
 }
 
 } // namespace lexer_detail
@@ -170,7 +181,7 @@ inline bool TLexicalAnalyser::ReadPlainTokenWithinLine() {
         ++start;
     }
     Pos = start;
-    if (start >= LineEnd || bytes[start] == '"' || bytes[start] == '/' || bytes[start] == 0) {
+    if (start >= LineEnd || lexer_detail::IsSpecialStart(bytes[start])) {
         return false;
     }
     const std::size_t stop = FindTokenEnd(bytes, start + 1, LineEnd);
