@@ -11,8 +11,8 @@ namespace kestrelx {
 // no stop at Ctrl-Z by the runtime.
 void UseBinaryMode(std::FILE* stream);
 
-// The parameters that follow the program's own name, first to last, and that
-// name itself.
+// The parameters that follow the program's own name, first to last, and the
+// path of the running program, whose file name the failure report shows.
 struct TProgramParameters {
     std::string ProgramPath;
     std::vector<std::string> Parameters;

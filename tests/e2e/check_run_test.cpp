@@ -124,9 +124,25 @@ TEST_F(CheckRun, FailedWriteToStandardOutputEndsWithStatusOne) {
 }
 
 TEST_F(CheckRun, ReadFailureEndsTheRunWithTheFailureReport) {
+    if (RunsUnderEmulator()) {
+        GTEST_SKIP() << "a Linux process's own memory file; an emulated program reads it "
+                        "through another system, which gives another error code";
+    }
     // Reading a process's own memory from its start fails on Linux.
     const TProgramRun run = Run({"/T", "/proc/self/mem"});
     EXPECT_EQ("Exception EInOutError in module kestrelx at 00000000.\nI/O error 5.\r\n",
+              run.Output);
+    EXPECT_EQ(1, run.Status);
+}
+
+TEST_F(CheckRun, FailedReadOfStandardInputEndsTheRunWithTheFailureReport) {
+    // A read of a stream open for writing only fails with the same code (a bad
+    // file handle, 9) on every platform. The report names the program's own
+    // file, and its inner line end is a line feed alone.
+    const TProgramRun run =
+        RunProgram({.Parameters = {"/T"}, .Folder = Folder.Path(), .InputUnreadable = true});
+    EXPECT_EQ("Exception EInOutError in module " + ProgramFileName() +
+                  " at 00000000.\nI/O error 9.\r\n",
               run.Output);
     EXPECT_EQ(1, run.Status);
 }

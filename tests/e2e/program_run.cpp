@@ -32,15 +32,36 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string ProgramCommand() {
-    const char* program = std::getenv("KESTRELX_PROGRAM");
-    if (program == nullptr || *program == '\0') {
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string ProgramPath() {
+    const std::string program = Setting("KESTRELX_PROGRAM");
+    if (program.empty()) {
         throw std::runtime_error("KESTRELX_PROGRAM names no program to test");
     }
-    // An emulator prefix (for a cross-built program) comes first.
-    const char* emulator = std::getenv("KESTRELX_EMULATOR");
-    return (emulator != nullptr && *emulator != '\0' ? std::string(emulator) + " " : "") +
-           ShellQuoted(program);
+    return program;
+}
+
+// An emulator prefix (for a cross-built program) comes first.
+std::string EmulatorPrefix() {
+    const std::string emulator = Setting("KESTRELX_EMULATOR");
+    return emulator.empty() ? "" : emulator + " ";
+}
+
+std::string ProgramCommand() {
+    return EmulatorPrefix() + ShellQuoted(ProgramPath());
+}
+
+std::string LauncherCommand(const std::string& commandLine) {
+    const std::string launcher = Setting("KESTRELX_LAUNCHER");
+    if (launcher.empty()) {
+        throw std::runtime_error("KESTRELX_LAUNCHER names no launcher for whole command lines");
+    }
+    return EmulatorPrefix() + ShellQuoted(launcher) + " " + ShellQuoted(ProgramPath()) + " " +
+           ShellQuoted(commandLine);
 }
 
 } // namespace
@@ -54,11 +75,15 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     if (!setup.Folder.empty()) {
         command.append("cd ").append(ShellQuoted(setup.Folder.string())).append(" && ");
     }
-    command += ProgramCommand();
-    for (const std::string& parameter : setup.Parameters) {
-        command.append(" ").append(ShellQuoted(parameter));
+    if (setup.CommandLine) {
+        command += LauncherCommand(*setup.CommandLine);
+    } else {
+        command += ProgramCommand();
+        for (const std::string& parameter : setup.Parameters) {
+            command.append(" ").append(ShellQuoted(parameter));
+        }
     }
-    command.append(" < ").append(ShellQuoted(inputPath));
+    command.append(setup.InputUnreadable ? " 0> " : " < ").append(ShellQuoted(inputPath));
     command.append(" > ").append(ShellQuoted(outputPath)).append(" 2>&1");
     const int raw = std::system(command.c_str());
     TProgramRun run;
@@ -67,6 +92,18 @@ TProgramRun RunProgram(const TRunSetup& setup) {
         run.Output = ReadAll(outputPath);
     }
     return run;
+}
+
+bool RunsUnderEmulator() {
+    return !Setting("KESTRELX_EMULATOR").empty();
+}
+
+bool TakesWholeCommandLines() {
+    return !Setting("KESTRELX_LAUNCHER").empty();
+}
+
+std::string ProgramFileName() {
+    return std::filesystem::path(ProgramPath()).filename().string();
 }
 
 std::string Fixture(const std::string& name) {

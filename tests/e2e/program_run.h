@@ -22,9 +22,22 @@ struct TRunSetup {
     std::filesystem::path Folder = {};
     // Where standard output goes instead of being captured ("/dev/full").
     std::string OutputPath = {};
+    // Standard input opened for writing only, so that every read of it fails.
+    bool InputUnreadable = false;
+    // A whole command line, first word and all, handed to the program as it
+    // stands by the launcher; Parameters are then not used.
+    std::optional<std::string> CommandLine = {};
 };
 
 TProgramRun RunProgram(const TRunSetup& setup);
+
+// The program under test runs through an emulator (a cross-built program).
+bool RunsUnderEmulator();
+// The program under test takes its command line as one string, so that it
+// can be handed one (by the launcher, on Windows).
+bool TakesWholeCommandLines();
+// The file name of the program under test, without its directory.
+std::string ProgramFileName();
 
 // The bytes of a file of the tests' fixtures folder.
 std::string Fixture(const std::string& name);
