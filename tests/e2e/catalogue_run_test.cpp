@@ -40,7 +40,8 @@ TEST_F(CatalogueRun, ListsTheTextureNamesOfOneWadFile) {
         {{"/C"}, "Wadfile not found : \r\n", 0},
         {{"/C", "text.wad"}, "Removing non-wadfile : text.wad\r\n", 0},
         {{"/C", "short.wad"},
-         "Exception EInOutError in module kestrelx at 00000000.\nRead beyond end of file.\r\n",
+         "Exception EInOutError in module " + ProgramFileName() +
+             " at 00000000.\nRead beyond end of file.\r\n",
          1},
     };
     for (const TCase& c : cases) {
@@ -111,7 +112,8 @@ TEST_F(CatalogueRun, BrokenWadFileEndsTheRunAfterWhatWasWritten) {
     Folder.Write("broken2.map", "{\r\n\"wad\" \"short.wad\"\r\n}\r\n");
     const TProgramRun run = Run({"/I", "broken2.map"});
     EXPECT_EQ("Syntax checking map file.\r\nAdding wad file : short.wad\r\n"
-              "Exception EInOutError in module kestrelx at 00000000.\nRead beyond end of file.\r\n",
+              "Exception EInOutError in module " +
+                  ProgramFileName() + " at 00000000.\nRead beyond end of file.\r\n",
               run.Output);
     EXPECT_EQ(1, run.Status);
 }
