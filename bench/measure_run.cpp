@@ -1,11 +1,13 @@
 // Runs one program and records what it cost: its wall-clock time, its peak
-// resident memory and its exit status, as one line appended to a file.
+// resident memory, its exit status and its processor time, as one line
+// appended to a file.
 //
 //   measure_run RESULTFILE PROGRAM [ARGUMENT...]
 //
 // The program inherits the standard streams, so the caller redirects them as
-// it times them. The line reads "SECONDS PEAK_KIB STATUS"; a program killed by
-// a signal has status 128 plus the signal's number.
+// it times them. The line reads "SECONDS PEAK_KIB STATUS CPU_SECONDS" (the
+// last is user plus system time); a program killed by a signal has status 128
+// plus the signal's number.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,12 @@ double SecondsNow() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) +
            static_cast<double>(now.tv_nsec) / NanosecondsPerSecond;
+}
+
+double Seconds(const timeval& time) {
+    constexpr double MicrosecondsPerSecond = 1e6;
+    return static_cast<double>(time.tv_sec) +
+           static_cast<double>(time.tv_usec) / MicrosecondsPerSecond;
 }
 
 } // namespace
@@ -64,6 +72,8 @@ int main(int argc, char** argv) {
     const int exitStatus =
         WIFEXITED(status) ? WEXITSTATUS(status) : SignalStatusBase + WTERMSIG(status);
     // ru_maxrss is in KiB on Linux.
-    std::fprintf(results, "%.6f %ld %d\n", elapsed, usage.ru_maxrss, exitStatus);
+    const double processorTime = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    std::fprintf(results, "%.6f %ld %d %.6f\n", elapsed, usage.ru_maxrss, exitStatus,
+                 processorTime);
     return std::fclose(results) == 0 ? 0 : 2;
 }
