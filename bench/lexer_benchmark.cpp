@@ -1,0 +1,91 @@
+// The lexer, and the whole check without textures, over a generated map: how
+// many bytes a second get through.
+#include "bench_folder.h"
+#include "map_generator.h"
+
+#include "checker/map_syntax_checker.h"
+#include "common/line_writer.h"
+#include "lexer/lexical_analyser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using kestrelx::TLexicalAnalyser;
+
+constexpr std::uint64_t MapSeed = 7;
+constexpr std::uint64_t MapSize = 16 << 20;
+
+const std::string& BenchMap() {
+    static const std::string text =
+        kestrelx::bench::TMapGenerator(MapSeed, "bench.wad").Text(MapSize);
+    return text;
+}
+
+std::int64_t CountTokens(TLexicalAnalyser& lexer) {
+    std::int64_t tokens = 0;
+    while (!lexer.NextToken().empty()) {
+        ++tokens;
+    }
+    return tokens;
+}
+
+void ReportThroughput(benchmark::State& state, std::size_t bytes, std::int64_t tokens) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes));
+    state.counters["tokens"] =
+        benchmark::Counter(static_cast<double>(tokens) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+void BM_LexerOverText(benchmark::State& state) {
+    const std::string& map = BenchMap();
+    std::int64_t tokens = 0;
+    for (auto _ : state) {
+        TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+        tokens = CountTokens(lexer);
+        benchmark::DoNotOptimize(tokens);
+    }
+    ReportThroughput(state, map.size(), tokens);
+}
+BENCHMARK(BM_LexerOverText)->Unit(benchmark::kMillisecond);
+
+// The same text as a file, read in the lexer's own blocks (from the page
+// cache after the first round).
+void BM_LexerOverFile(benchmark::State& state) {
+    const std::string& map = BenchMap();
+    const kestrelx::bench::TBenchFolder folder;
+    const std::string fileName = folder.Write("bench.map", map);
+    std::int64_t tokens = 0;
+    for (auto _ : state) {
+        TLexicalAnalyser lexer(fileName);
+        tokens = CountTokens(lexer);
+        benchmark::DoNotOptimize(tokens);
+    }
+    ReportThroughput(state, map.size(), tokens);
+}
+BENCHMARK(BM_LexerOverFile)->Unit(benchmark::kMillisecond);
+
+// The grammar on top of the lexer, as /T runs it.
+void BM_CheckWithoutTextures(benchmark::State& state) {
+    const std::string& map = BenchMap();
+    for (auto _ : state) {
+        TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+        kestrelx::TLineWriter output;
+        kestrelx::TMapSyntaxChecker checker(lexer, nullptr, true, output);
+        checker.Check();
+        if (checker.Errors != 0 || checker.Warnings != 0) {
+            state.SkipWithError("the generated map does not check clean");
+            break;
+        }
+        benchmark::DoNotOptimize(checker.Planes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(map.size()));
+}
+BENCHMARK(BM_CheckWithoutTextures)->Unit(benchmark::kMillisecond);
+
+} // namespace
