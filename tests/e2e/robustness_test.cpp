@@ -35,6 +35,13 @@ const std::string NoWaiting = "timeout 60 ";
 // overflow it, large enough for every run of the program, sanitized or not.
 const std::string SmallStack = "ulimit -s 64 && ";
 
+// A sanitized program reports any attempt to reserve a gigabyte or more as
+// a fault of its own, instead of failing it: the out-of-memory report of a
+// huge directory must come before anything is reserved. Other builds of the
+// program ignore the setting.
+const std::string NoLargeAllocation =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:-}:max_allocation_size_mb=1024:allocator_may_return_null=0 ";
+
 std::string FailureReport(const std::string& className, const std::string& message) {
     return "Exception " + className + " in module kestrelx at 00000000.\n" + message + ".\r\n";
 }
@@ -145,10 +152,11 @@ TEST_F(Robustness, BrokenWadFileEndsTheRunWithItsReport) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         Folder.Write("broken.wad", c.Bytes);
-        const TProgramRun contents = Run({.Parameters = {"/C", "broken.wad"}});
+        const TProgramRun contents =
+            Run({.Parameters = {"/C", "broken.wad"}, .Prefix = NoLargeAllocation});
         EXPECT_EQ(c.Report, contents.Output);
         EXPECT_EQ(1, contents.Status);
-        const TProgramRun check = Run({.Parameters = {"broken.map"}});
+        const TProgramRun check = Run({.Parameters = {"broken.map"}, .Prefix = NoLargeAllocation});
         EXPECT_EQ("Syntax checking map file.\r\nAdding wad file : broken.wad\r\n" + c.Report,
                   check.Output);
         EXPECT_EQ(1, check.Status);
