@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,6 +71,19 @@ std::string MapNamingWad(const std::string& wadName) {
     return "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"" + wadName + "\"\r\n}\r\n";
 }
 
+// A program run through an emulator (a cross-built one) is a process of the
+// emulator's: its stack, its descriptors and its view of FIFOs are not the
+// program's own, so the tests of those run only on a native program.
+bool RunsNatively() {
+    const char* emulator = std::getenv("KESTRELX_EMULATOR");
+    return emulator == nullptr || *emulator == '\0';
+}
+
+#define SKIP_UNLESS_NATIVE()                                                                       \
+    if (!RunsNatively()) {                                                                         \
+        GTEST_SKIP() << "the program runs under an emulator";                                      \
+    }
+
 class Robustness : public ::testing::Test {
 protected:
     TTempFolder Folder;
@@ -88,6 +102,7 @@ protected:
 // Adding a name costs a comparison with every name above it, by design, so
 // the count is kept to what runs in about a second.
 TEST_F(Robustness, WalksADirectoryOfSortedNamesWithinASmallStack) {
+    SKIP_UNLESS_NATIVE();
     constexpr int HalfCount = 8000;
     auto name = [](int number) {
         char text[8];
@@ -167,6 +182,7 @@ TEST_F(Robustness, BrokenWadFileEndsTheRunWithItsReport) {
 // files: named on the command line they stop the run, named in a "wad" key
 // they are not found, and nothing waits for a writer.
 TEST_F(Robustness, NamesOfThingsThatAreNoFilesAreNotFound) {
+    SKIP_UNLESS_NATIVE();
     fs::create_directory(Folder.Path() / "folder");
     ASSERT_EQ(0, mkfifo((Folder.Path() / "fifo").c_str(), 0600));
     Folder.Write("clean.map", CleanMap);
@@ -242,6 +258,7 @@ TEST_F(Robustness, ChecksAMapOfOnlyCarriageReturns) {
 // whatever status it was heading for, and the report that cannot be written
 // either is dropped.
 TEST_F(Robustness, FailedWriteToStandardOutputEndsWithStatusOne) {
+    SKIP_UNLESS_NATIVE();
     Folder.Write("clean.map", CleanMap);
     Folder.Write("broken.wad", "WAD2");
     Folder.Write("textures.wad", WadFile({{"wall"}, {"floor"}}));
@@ -262,6 +279,7 @@ TEST_F(Robustness, FailedWriteToStandardOutputEndsWithStatusOne) {
 // held: the output is made larger than any pipe's buffer, so that the write
 // fails whether the reader is gone before the first line or only later.
 TEST_F(Robustness, PipeClosedByItsReaderEndsWithStatusOne) {
+    SKIP_UNLESS_NATIVE();
     std::string entities;
     for (int entity = 0; entity < 20000; ++entity) {
         entities += "{\r\n}\r\n";
@@ -281,6 +299,7 @@ TEST_F(Robustness, PipeClosedByItsReaderEndsWithStatusOne) {
 }
 
 TEST_F(Robustness, StandardInputEmptyOrClosed) {
+    SKIP_UNLESS_NATIVE();
     Folder.Write("clean.map", CleanMap);
     const std::string noEntity = "***Error at :     1,  0, Starting entity. '{' expected but '' "
                                  "found.\r\n***Unable to recover\r\n";
