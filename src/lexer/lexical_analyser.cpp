@@ -35,7 +35,8 @@ TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
     AllocateBuffer(text.size());
-    std::memcpy(Buffer.get(), text.data(), text.size());
+    // An empty view may hold no pointer at all, which memcpy must never get.
+    text.copy(Buffer.get(), text.size());
     DataEnd = text.size();
     InputExhausted = true;
     ReadNextLine();

@@ -71,10 +71,12 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     const std::string inputPath = streams.Write("stdin", setup.Input.value_or(""));
     const std::string outputPath =
         setup.OutputPath.empty() ? (streams.Path() / "stdout").string() : setup.OutputPath;
+    const std::string statusPath = (streams.Path() / "status").string();
     std::string command;
     if (!setup.Folder.empty()) {
         command.append("cd ").append(ShellQuoted(setup.Folder.string())).append(" && ");
     }
+    command += setup.Prefix;
     if (setup.CommandLine) {
         command += LauncherCommand(*setup.CommandLine);
     } else {
@@ -83,12 +85,29 @@ TProgramRun RunProgram(const TRunSetup& setup) {
             command.append(" ").append(ShellQuoted(parameter));
         }
     }
-    command.append(setup.InputUnreadable ? " 0> " : " < ").append(ShellQuoted(inputPath));
-    command.append(" > ").append(ShellQuoted(outputPath)).append(" 2>&1");
+    if (!setup.InputRedirection.empty()) {
+        command.append(" ").append(setup.InputRedirection);
+    } else {
+        command.append(setup.InputUnreadable ? " 0> " : " < ").append(ShellQuoted(inputPath));
+    }
+    const bool captured = setup.OutputRedirection.empty() && setup.Reader.empty();
+    if (!setup.OutputRedirection.empty()) {
+        command.append(" ").append(setup.OutputRedirection);
+    } else if (setup.Reader.empty()) {
+        command.append(" > ").append(ShellQuoted(outputPath)).append(" 2>&1");
+    }
+    if (!setup.Reader.empty()) {
+        // The status of a pipeline is its reader's: the program's own goes to a file.
+        command =
+            "{ " + command + "; echo $? > " + ShellQuoted(statusPath) + "; } | " + setup.Reader;
+    }
     const int raw = std::system(command.c_str());
     TProgramRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    if (setup.OutputPath.empty()) {
+    if (!setup.Reader.empty()) {
+        std::istringstream(ReadAll(statusPath)) >> run.Status;
+    }
+    if (captured && setup.OutputPath.empty()) {
         run.Output = ReadAll(outputPath);
     }
     return run;

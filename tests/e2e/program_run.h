@@ -27,6 +27,17 @@ struct TRunSetup {
     // A whole command line, first word and all, handed to the program as it
     // stands by the launcher; Parameters are then not used.
     std::optional<std::string> CommandLine = {};
+    // Shell redirections in place of the input file and the captured output,
+    // such as "<&-" and ">&-", which close the stream; such output is not
+    // captured, and standard error is left to the test's own.
+    std::string InputRedirection = {};
+    std::string OutputRedirection = {};
+    // Shell text put in front of the program's command: "ulimit -s 128 && "
+    // lowers a limit of its shell, "timeout 60 " stops a program that waits.
+    std::string Prefix = {};
+    // A command that reads standard output through a pipe ("true" closes its
+    // end at once); the output is not captured.
+    std::string Reader = {};
 };
 
 TProgramRun RunProgram(const TRunSetup& setup);

@@ -175,6 +175,14 @@ TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
     }
 }
 
+// An empty view need not point anywhere; it is still the empty text, which
+// reads as one empty line.
+TEST(LexicalAnalyser, EmptyViewIsTheEmptyText) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, std::string_view());
+    EXPECT_EQ("", lexer.NextToken());
+    EXPECT_EQ(1, lexer.LineNumber());
+}
+
 TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     const std::string longToken(1 << 20, 'q');
     const std::string text = "a " + longToken + " b\r\n\"" + longToken + "\r\nc";
