@@ -1,7 +1,7 @@
 // The lexer, and the whole check without textures, over a generated map: how
 // many bytes a second get through.
-#include "bench_folder.h"
 #include "map_generator.h"
+#include "test_files.h"
 
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
@@ -57,7 +57,7 @@ BENCHMARK(BM_LexerOverText)->Unit(benchmark::kMillisecond);
 // cache after the first round).
 void BM_LexerOverFile(benchmark::State& state) {
     const std::string& map = BenchMap();
-    const kestrelx::bench::TBenchFolder folder;
+    const kestrelx::testing::TTempFolder folder;
     const std::string fileName = folder.Write("bench.map", map);
     std::int64_t tokens = 0;
     for (auto _ : state) {

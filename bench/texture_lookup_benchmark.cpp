@@ -1,8 +1,8 @@
 // The texture catalogue: lookups of a map's texture names against its WAD2
 // file, lookups in a catalogue of many names, and loading and listing a large
 // WAD2 file as /C does.
-#include "bench_folder.h"
 #include "bench_random.h"
+#include "test_files.h"
 #include "texture_names.h"
 #include "wad_image.h"
 
@@ -36,7 +36,7 @@ std::string Lowered(std::string name) {
 // A WAD2 file of these names in shuffled order, and the names to look up,
 // lowered as the checker passes them, in a random order of use.
 struct TCatalogueData {
-    kestrelx::bench::TBenchFolder Folder;
+    kestrelx::testing::TTempFolder Folder;
     std::string WadFile;
     std::vector<std::string> Lookups;
 
