@@ -103,14 +103,17 @@ std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
             TokenBegin -= shift;
         }
     }
-    if (Capacity - DataEnd < BlockSize) {
+    // The buffer grows only when less than half a block is free: a short map
+    // then never costs more than one block.
+    if (Capacity - DataEnd < std::max<std::size_t>(BlockSize / 2, 1)) {
         const std::size_t wanted = std::max(Capacity * 2, DataEnd + BlockSize);
         std::unique_ptr<char[]> held = std::move(Buffer);
         AllocateBuffer(wanted);
         std::memcpy(Buffer.get(), held.get(), DataEnd);
     }
     errno = 0;
-    const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, BlockSize, InputFile);
+    const std::size_t room = std::min(BlockSize, Capacity - DataEnd);
+    const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, room, InputFile);
     if (got == 0) {
         if (std::ferror(InputFile) != 0) {
             RaiseInOutError(errno != 0 ? errno : EIO);
