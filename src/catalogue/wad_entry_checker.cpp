@@ -47,10 +47,6 @@ struct TFileCloser {
 // Closes the file on every way out of AddWadFile, failures included.
 using TFileHandle = std::unique_ptr<std::FILE, TFileCloser>;
 
-int LastErrorCode() {
-    return errno != 0 ? errno : EIO;
-}
-
 TFileHandle OpenForReading(const std::string& fileName) {
     errno = 0;
     TFileHandle file(std::fopen(fileName.c_str(), "rb"));

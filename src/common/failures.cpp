@@ -17,6 +17,10 @@ std::string InOutErrorMessage(int errorCode) {
     }
 }
 
+int LastErrorCode() {
+    return errno != 0 ? errno : EIO;
+}
+
 void RaiseInOutError(int errorCode) {
     throw EInOutError(InOutErrorMessage(errorCode));
 }

@@ -36,6 +36,10 @@ inline constexpr const char* ReadBeyondEndMessage = "Read beyond end of file";
 // Turns a system error code into the message of an input/output failure.
 std::string InOutErrorMessage(int errorCode);
 
+// The system's code of the operation that just failed; EIO when the runtime
+// left none.
+int LastErrorCode();
+
 // Raises the input/output failure for a system error code.
 [[noreturn]] void RaiseInOutError(int errorCode);
 

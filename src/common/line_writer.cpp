@@ -38,7 +38,7 @@ void TLineWriter::Flush() {
     const bool failed = written != Buffer.size() || std::fflush(Stream) != 0;
     Buffer.clear();
     if (failed) {
-        RaiseInOutError(errno != 0 ? errno : EIO);
+        RaiseInOutError(LastErrorCode());
     }
 }
 

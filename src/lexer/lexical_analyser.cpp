@@ -116,7 +116,7 @@ std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
     const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, room, InputFile);
     if (got == 0) {
         if (std::ferror(InputFile) != 0) {
-            RaiseInOutError(errno != 0 ? errno : EIO);
+            RaiseInOutError(LastErrorCode());
         }
         InputExhausted = true;
         return shift;
