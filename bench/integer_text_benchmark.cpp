@@ -1,6 +1,6 @@
 // The integer-text test that every coordinate and texture offset of a map
 // passes through.
-#include "checker/map_syntax_checker.h"
+#include "checker/integer_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using kestrelx::TMapSyntaxChecker;
+using kestrelx::IsIntegerText;
 
 // Numbers as a map holds them: grid coordinates, the one-unit steps of the
 // plane points, offsets and rotations.
@@ -43,7 +43,7 @@ const std::vector<std::string_view> EdgeTexts = {
 void RunOver(benchmark::State& state, const std::vector<std::string_view>& texts) {
     for (auto _ : state) {
         for (const std::string_view text : texts) {
-            benchmark::DoNotOptimize(TMapSyntaxChecker::IsIntegerText(text));
+            benchmark::DoNotOptimize(IsIntegerText(text));
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -1,6 +1,7 @@
 #include "checker/map_syntax_checker.h"
 
 #include "catalogue/wad_entry_checker.h"
+#include "checker/integer_text.h"
 #include "checker/syntax_error.h"
 #include "common/line_writer.h"
 #include "common/text_format.h"
@@ -36,26 +37,12 @@ constexpr std::string_view ExcerptMarker = "===>";
 constexpr std::string_view ExcerptPrefix = "             \"...";
 constexpr std::string_view ExcerptSuffix = " ...\"";
 
+static_assert(TBrushScanner::Lookahead <= TLexicalAnalyser::ReadablePadding,
+              "the scanner reads behind the data no further than the lexer allows");
+
 // A brush error caught after this many errors is taken for a recovery that
 // keeps failing.
 constexpr std::int64_t LoopLimit = 20;
-
-bool IsDecimalDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigitValue(char c) {
-    if (IsDecimalDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -72,78 +59,6 @@ void TMapSyntaxChecker::Check() {
     } catch (const ESyntaxError& error) {
         Output.WriteLine(error.Message());
     }
-}
-
-bool TMapSyntaxChecker::IsIntegerText(std::string_view text) {
-    constexpr std::uint64_t DecimalLimit = 2147483647;
-    constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    if (i < text.size() && text[i] == '$') {
-        ++i;
-        if (i == text.size()) {
-            return false;
-        }
-        std::uint64_t value = 0;
-        for (; i < text.size(); ++i) {
-            const int digit = HexDigitValue(text[i]);
-            if (digit < 0) {
-                return false;
-            }
-            value = value * 16 + static_cast<std::uint64_t>(digit);
-            if (value > HexLimit) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    if (i == text.size()) {
-        return false;
-    }
-    std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (!IsDecimalDigit(text[i])) {
-            return false;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (value > DecimalLimit) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TMapSyntaxChecker::IsShortDecimal(std::uint64_t head, std::size_t length) {
-    constexpr std::size_t WordSize = 8;
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    constexpr std::uint64_t HighBits = Ones * 0x80;
-    constexpr std::uint64_t LowBits = Ones * 0x7F;
-    constexpr std::uint64_t Zeros = Ones * '0';
-    if (length == 0 || length > WordSize) {
-        return false;
-    }
-    const std::uint64_t first = head & 0xFF;
-    if (first == '-' || first == '+') {
-        if (length == 1) {
-            return false;
-        }
-        head = (head & ~std::uint64_t{0xFF}) | '0';
-    }
-    // Bytes beyond the token become digits, so only the token's own decide.
-    const std::uint64_t tokenBytes =
-        length == WordSize ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-    const std::uint64_t word = (head & tokenBytes) | (Zeros & ~tokenBytes);
-    // Adding to seven-bit bytes carries into no neighbour: bit 7 of each byte
-    // then tells whether it reached '0', or went past '9'.
-    const std::uint64_t low = word & LowBits;
-    const std::uint64_t fromZero = low + Ones * (0x80 - '0');
-    const std::uint64_t pastNine = low + Ones * (0x80 - '9' - 1);
-    return (fromZero & ~pastNine & ~word & HighBits) == HighBits;
 }
 
 // --- The grammar -----------------------------------------------------------
@@ -222,6 +137,9 @@ void TMapSyntaxChecker::Value() {
 
 void TMapSyntaxChecker::Brush_List() {
     while (TokenIs("{")) {
+        if (ReadBrushesInOnePass()) {
+            continue;
+        }
         try {
             Brush();
         } catch (const ESyntaxError& error) {
@@ -235,6 +153,47 @@ void TMapSyntaxChecker::Brush_List() {
             Output.WriteLine(error.Message());
         }
     }
+}
+
+// Brushes as map editors write them are read a line at a time, and the lexer
+// is then moved on past them, as if it had read each of their tokens. What
+// the scanner does not recognise is left to Brush, which sees it whole.
+bool TMapSyntaxChecker::ReadBrushesInOnePass() {
+    if (!ScanBrushes) {
+        return false;
+    }
+    // The data starts on the line after the brush's "{".
+    const std::int64_t firstLine = Lexer.LineNumber() + 1;
+    TBrushScanner scanner(Lexer.UnreadLines());
+    bool brushEnded = false;
+    while (scanner.BrushBody(ScannedTextures)) {
+        for (const TBrushScanner::TPlaneTexture& texture : ScannedTextures) {
+            if (WadChecker != nullptr && !IsTextureKnown(texture.Name)) {
+                WarningAt(firstLine + static_cast<std::int64_t>(texture.Line),
+                          static_cast<std::int64_t>(texture.Column),
+                          TextureNotFoundText(texture.Name));
+            }
+        }
+        Planes += static_cast<std::int64_t>(ScannedTextures.size());
+        ++Brushes;
+        brushEnded = true;
+        if (!scanner.BrushStart()) {
+            break;
+        }
+        brushEnded = false;
+    }
+    if (scanner.LinesRead() == 0) {
+        return false;
+    }
+    Lexer.SkipToLine(scanner.LastLine(),
+                     firstLine + static_cast<std::int64_t>(scanner.LinesRead()) - 1);
+    Lexer.TakeLastTokenOfLine(scanner.LastLine());
+    if (brushEnded) {
+        // Past the brush's "}", as Brush leaves it; otherwise the current
+        // token is the "{" of the next brush.
+        NextToken();
+    }
+    return true;
 }
 
 void TMapSyntaxChecker::Brush() {
@@ -275,13 +234,19 @@ void TMapSyntaxChecker::Point() {
 }
 
 void TMapSyntaxChecker::Texture() {
-    if (WadChecker != nullptr) {
-        AssignLowered(LoweredTexture, Token());
-        if (!WadChecker->IsTextureKnown(LoweredTexture)) {
-            Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
-        }
+    if (WadChecker != nullptr && !IsTextureKnown(Token())) {
+        Warning(TextureNotFoundText(Token()));
     }
     NextToken();
+}
+
+bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
+    AssignLowered(LoweredTexture, name);
+    return WadChecker->IsTextureKnown(LoweredTexture);
+}
+
+std::string TMapSyntaxChecker::TextureNotFoundText(std::string_view name) {
+    return std::string(TextureNotFound) + std::string(name) + "'";
 }
 
 void TMapSyntaxChecker::Flag() {
@@ -361,11 +326,15 @@ void TMapSyntaxChecker::SkipTo(std::string_view text) {
 }
 
 void TMapSyntaxChecker::Warning(std::string_view text) {
-    std::string line(WarningPrefix);
-    line.append(PositionText());
-    line.append(", ");
-    line.append(text);
-    Output.WriteLine(line);
+    WarningAt(Lexer.LineNumber(), TokenColumn(), text);
+}
+
+void TMapSyntaxChecker::WarningAt(std::int64_t line, std::int64_t column, std::string_view text) {
+    std::string warning(WarningPrefix);
+    warning.append(PositionText(line, column));
+    warning.append(", ");
+    warning.append(text);
+    Output.WriteLine(warning);
     ++Warnings;
 }
 
@@ -378,8 +347,11 @@ std::int64_t TMapSyntaxChecker::TokenColumn() const {
 }
 
 std::string TMapSyntaxChecker::PositionText() const {
-    return RightAligned(Lexer.LineNumber(), LineFieldWidth) + "," +
-           RightAligned(TokenColumn(), ColumnFieldWidth);
+    return PositionText(Lexer.LineNumber(), TokenColumn());
+}
+
+std::string TMapSyntaxChecker::PositionText(std::int64_t line, std::int64_t column) {
+    return RightAligned(line, LineFieldWidth) + "," + RightAligned(column, ColumnFieldWidth);
 }
 
 std::string TMapSyntaxChecker::LineExcerpt(std::int64_t column) const {

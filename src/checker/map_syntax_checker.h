@@ -4,9 +4,12 @@
 // the brush has been skipped, and the check goes on with the next brush.
 #pragma once
 
+#include "checker/brush_scanner.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelx {
 
@@ -33,14 +36,9 @@ public:
     std::int64_t Errors = 0;
     std::int64_t Warnings = 0;
 
-    // True for the whole numbers of the map: an optional sign and decimal
-    // digits within 32 bits (but not -2147483648), or "$" and hexadecimal
-    // digits up to FFFFFFFF, after any leading spaces.
-    static bool IsIntegerText(std::string_view text);
-    // The same test for the common case, a decimal of at most eight characters,
-    // made on the token's first eight bytes at once (zero beyond its length).
-    // False for every other text.
-    static bool IsShortDecimal(std::uint64_t head, std::size_t length);
+    // Brushes are read token by token, without the line-wise reading of the
+    // usual brushes: the two readings must give the same check.
+    void ReadBrushesTokenByToken() { ScanBrushes = false; }
 
 private:
     enum class TKeyKind { ClassName, Wad, Other };
@@ -53,11 +51,14 @@ private:
     TKeyKind Key();
     void Value();
     void Brush_List();
+    bool ReadBrushesInOnePass();
     void Brush();
     void Plane_List();
     void Plane();
     void Point();
     void Texture();
+    bool IsTextureKnown(std::string_view name);
+    static std::string TextureNotFoundText(std::string_view name);
     void Flag();
     void Num();
 
@@ -72,22 +73,26 @@ private:
     void ComposeError(std::string_view what, std::string_view expected);
     void SkipTo(std::string_view text);
     void Warning(std::string_view text);
+    void WarningAt(std::int64_t line, std::int64_t column, std::string_view text);
 
     // Where the current token stands, and the line quoted around it.
     std::int64_t TokenColumn() const;
     std::string PositionText() const;
+    static std::string PositionText(std::int64_t line, std::int64_t column);
     std::string LineExcerpt(std::int64_t column) const;
 
     TLexicalAnalyser& Lexer;
     TWadEntryChecker* WadChecker;
     bool QuoteLines;
     TLineWriter& Output;
+    bool ScanBrushes = true;
 
     // The working state of one check.
     std::string ErrorMessage;
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;
+    std::vector<TBrushScanner::TPlaneTexture> ScannedTextures;
 };
 
 } // namespace kestrelx

@@ -45,7 +45,7 @@ TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(
 void TLexicalAnalyser::AllocateBuffer(std::size_t capacity) {
     // Every byte starts as zero, so that a scan past the data never reads an
     // undefined one.
-    Buffer = std::make_unique<char[]>(capacity + ScanPadding);
+    Buffer = std::make_unique<char[]>(capacity + ReadablePadding);
     Capacity = capacity;
 }
 
@@ -242,6 +242,31 @@ std::string_view TLexicalAnalyser::ReadToken() {
     }
     ReadingToken = false;
     return Token();
+}
+
+void TLexicalAnalyser::SkipToLine(std::string_view line, std::int64_t lineNumber) {
+    LineBegin = static_cast<std::size_t>(line.data() - Buffer.get());
+    LineEnd = LineBegin + line.size();
+    NextLineBegin = LineEnd + 1;
+    if (Buffer[NextLineBegin] == LineFeed) {
+        ++NextLineBegin;
+    }
+    Pos = LineBegin;
+    // The line is counted, as the reading of a token on it would count it.
+    FLineNumber = lineNumber;
+    LinePending = false;
+    AtEnd = false;
+}
+
+void TLexicalAnalyser::TakeLastTokenOfLine(std::string_view token) {
+    TokenInStore = false;
+    TokenBegin = static_cast<std::size_t>(token.data() - Buffer.get());
+    TokenLength = token.size();
+    Pos = LineEnd;
+    // Reading the next line must keep the token's bytes.
+    ReadingToken = true;
+    NextChar();
+    ReadingToken = false;
 }
 
 void TLexicalAnalyser::ReadSlashToken() {

@@ -100,11 +100,29 @@ public:
     // Line of the current token; after the end-of-input token, the line count.
     std::int64_t LineNumber() const { return FLineNumber; }
 
-private:
     // The buffer holds this many bytes more than its capacity, so that a scan
-    // may read a whole word at any place before the end of the data.
-    static constexpr std::size_t ScanPadding = 8;
+    // may read a word, or a caller a line's worth of bytes, at any place
+    // before the end of the data.
+    static constexpr std::size_t ReadablePadding = 128;
+    // The data held from the start of the line not read yet, when the reading
+    // stands there: the current token ended its line. Empty otherwise.
+    std::string_view UnreadLines() const {
+        return LinePending && Pos == LineBegin ? std::string_view{Buffer.get() + Pos, DataEnd - Pos}
+                                               : std::string_view{};
+    }
+    // Moves the reading on to a later line that such a caller has read: the
+    // line is a view into UnreadLines(), ended by a carriage return (and
+    // perhaps a line feed) after which the next line begins within the data;
+    // lineNumber is its number. Then TakeLastTokenOfLine() can make its last
+    // token the current one.
+    void SkipToLine(std::string_view line, std::int64_t lineNumber);
+    // Makes a token that runs to the end of the current line the current
+    // token, as if NextToken had read it: the token is a view into the line,
+    // of bytes that the lexer reads as a plain token. The reading goes on
+    // with the next line, as after any token that ends its line.
+    void TakeLastTokenOfLine(std::string_view token);
 
+private:
     // Most tokens are plain and end on their own line: those are read here,
     // without a call. Anything else is left to ReadToken.
     bool ReadPlainTokenWithinLine();

@@ -1,0 +1,276 @@
+#include "checker/brush_scanner.h"
+
+#include "checker/integer_text.h"
+
+#include <array>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KESTRELX_CLASSIFY_WITH_SSE2 1
+#endif
+
+namespace kestrelx {
+
+namespace {
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr unsigned char Space = ' ';
+constexpr std::size_t WordBits = 64;
+
+// Where the symbols, numbers, texture and flags of a plane line stand, by
+// token; the texture and the flags may be any plain token.
+struct TSymbolToken {
+    std::size_t Token;
+    char Symbol;
+};
+constexpr std::array<TSymbolToken, 6> SymbolTokens = {
+    {{0, '('}, {4, ')'}, {5, '('}, {9, ')'}, {10, '('}, {14, ')'}}};
+constexpr std::array<std::size_t, 12> NumberTokens = {1, 2, 3, 6, 7, 8, 11, 12, 13, 16, 17, 18};
+// The numbers stand in runs of three: the points and the texture's offsets
+// and rotation.
+struct TNumberRun {
+    std::size_t First;
+    std::size_t Last;
+};
+constexpr std::array<TNumberRun, 4> NumberRuns = {{{1, 3}, {6, 8}, {11, 13}, {16, 18}}};
+constexpr std::size_t TextureToken = 15;
+constexpr std::array<std::size_t, 3> AnyTokens = {15, 19, 20};
+constexpr std::size_t MinimumPlanes = 4;
+
+// The bytes of a line of up to 128 bytes, one bit each: bit i % 64 of word
+// i / 64 stands for byte i.
+struct TLineBits {
+    std::uint64_t Low = 0;
+    std::uint64_t High = 0;
+
+    static TLineBits Of(const std::uint64_t (&words)[2]) { return {words[0], words[1]}; }
+    // The bytes before the given place, which is below 128.
+    static TLineBits Below(std::size_t place) {
+        if (place < WordBits) {
+            return {(std::uint64_t{1} << place) - 1, 0};
+        }
+        return {~std::uint64_t{0}, (std::uint64_t{1} << (place - WordBits)) - 1};
+    }
+    static TLineBits Between(std::size_t from, std::size_t to) { return Below(to) & ~Below(from); }
+    // Each byte's mark moved to the byte after it, or before it.
+    TLineBits Later() const { return {Low << 1, (High << 1) | (Low >> (WordBits - 1))}; }
+    TLineBits Earlier(unsigned by) const {
+        return {(Low >> by) | (High << (WordBits - by)), High >> by};
+    }
+    bool Empty() const { return (Low | High) == 0; }
+    TLineBits operator&(TLineBits other) const { return {Low & other.Low, High & other.High}; }
+    TLineBits operator|(TLineBits other) const { return {Low | other.Low, High | other.High}; }
+    TLineBits operator~() const { return {~Low, ~High}; }
+};
+
+// A quote starts a quoted token, a slash perhaps a comment: the lexer reads
+// neither as a plain token.
+bool StartsPlainToken(char first) {
+    return first != '"' && first != '/';
+}
+
+} // namespace
+
+TBrushScanner::TByteClasses TBrushScanner::ClassifyBytewise(const char* bytes) {
+    TByteClasses classes{};
+    for (std::size_t i = 0; i < Lookahead; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const std::uint64_t bit = std::uint64_t{1} << (i % WordBits);
+        if (byte == Space) {
+            classes.Spaces[i / WordBits] |= bit;
+        }
+        if (byte <= Space) {
+            classes.Low[i / WordBits] |= bit;
+        }
+        if (byte >= '0' && byte <= '9') {
+            classes.Digits[i / WordBits] |= bit;
+        }
+        if (byte == '-' || byte == '+') {
+            classes.Signs[i / WordBits] |= bit;
+        }
+    }
+    return classes;
+}
+
+TBrushScanner::TByteClasses TBrushScanner::Classify(const char* bytes) {
+#ifdef KESTRELX_CLASSIFY_WITH_SSE2
+    constexpr std::size_t VectorSize = 16;
+    constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
+    TByteClasses classes{};
+    const __m128i spaces = _mm_set1_epi8(static_cast<char>(Space));
+    const __m128i zeros = _mm_set1_epi8('0');
+    const __m128i nines = _mm_set1_epi8(9);
+    const __m128i minuses = _mm_set1_epi8('-');
+    const __m128i pluses = _mm_set1_epi8('+');
+    const auto bits = [](__m128i marks) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(marks)));
+    };
+    for (std::size_t i = 0; i < Lookahead / VectorSize; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i * VectorSize));
+        // A byte is at most a space when the larger of it and a space is a
+        // space, and a digit when it is at most 9 above '0'.
+        const __m128i fromZero = _mm_sub_epi8(v, zeros);
+        const unsigned shift = static_cast<unsigned>((i % VectorsPerWord) * VectorSize);
+        const std::size_t word = i / VectorsPerWord;
+        classes.Spaces[word] |= bits(_mm_cmpeq_epi8(v, spaces)) << shift;
+        classes.Low[word] |= bits(_mm_cmpeq_epi8(_mm_max_epu8(v, spaces), spaces)) << shift;
+        classes.Digits[word] |= bits(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, nines), fromZero))
+                                << shift;
+        classes.Signs[word] |=
+            bits(_mm_or_si128(_mm_cmpeq_epi8(v, minuses), _mm_cmpeq_epi8(v, pluses))) << shift;
+    }
+    return classes;
+#else
+    return ClassifyBytewise(bytes);
+#endif
+}
+
+bool TBrushScanner::BrushBody(std::vector<TPlaneTexture>& textures) {
+    textures.clear();
+    std::size_t at = Next;
+    std::size_t line = Lines;
+    TPlaneTexture texture{};
+    std::size_t next = 0;
+    while (PlaneLine(at, texture, next)) {
+        texture.Line = line++;
+        textures.push_back(texture);
+        at = next;
+    }
+    if (textures.size() < MinimumPlanes || !BraceLine(at, '}', next)) {
+        textures.clear();
+        return false;
+    }
+    Last = Data.substr(at, 1);
+    Lines = line + 1;
+    Next = next;
+    return true;
+}
+
+bool TBrushScanner::BrushStart() {
+    std::size_t next = 0;
+    if (!BraceLine(Next, '{', next)) {
+        return false;
+    }
+    Last = Data.substr(Next, 1);
+    ++Lines;
+    Next = next;
+    return true;
+}
+
+bool TBrushScanner::BraceLine(std::size_t begin, char brace, std::size_t& next) const {
+    if (begin >= Data.size() || Data[begin] != brace || Data.data()[begin + 1] != CarriageReturn) {
+        return false;
+    }
+    next = AfterLineEnd(begin + 1);
+    return next != 0;
+}
+
+std::size_t TBrushScanner::AfterLineEnd(std::size_t lineEnd) const {
+    // The byte after the carriage return is readable, within the data or
+    // behind it; only one within it tells whether a line feed follows.
+    std::size_t next = lineEnd + 1;
+    if (next < Data.size() && Data[next] == LineFeed) {
+        ++next;
+    }
+    return next < Data.size() ? next : 0;
+}
+
+// True when every number token is a decimal of at most nine digits, which no
+// limit of integer text can reject: each byte a digit but for a sign that
+// begins the token and is followed by a digit. Tested on all of them at once.
+bool TBrushScanner::AreShortDecimals(const TByteClasses& classes, const TTokenStarts& starts) {
+    const TLineBits spaces = TLineBits::Of(classes.Spaces);
+    const TLineBits digits = TLineBits::Of(classes.Digits);
+    TLineBits numbers;
+    for (const TNumberRun run : NumberRuns) {
+        numbers = numbers | TLineBits::Between(starts[run.First], starts[run.Last + 1] - 1);
+    }
+    const TLineBits signs =
+        TLineBits::Of(classes.Signs) & numbers & (spaces.Later() | TLineBits::Below(1));
+    const TLineBits others = numbers & ~digits & ~spaces & ~signs;
+    const TLineBits signAlone = signs.Later() & ~digits;
+    // Runs of two, four, eight, then ten digits or more.
+    TLineBits run = digits & numbers;
+    run = run & run.Earlier(1);
+    run = run & run.Earlier(2);
+    run = run & run.Earlier(4);
+    run = run & run.Earlier(2);
+    return (others | signAlone | run).Empty();
+}
+
+bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::size_t& next) const {
+    if (begin >= Data.size()) {
+        return false;
+    }
+    const char* line = Data.data() + begin;
+    const TByteClasses classes = Classify(line);
+    // The line ends at the first byte up to the blank that is not a space;
+    // it must be a carriage return, so no tab, line feed or control character
+    // stands in the line.
+    const std::uint64_t others[2] = {classes.Low[0] & ~classes.Spaces[0],
+                                     classes.Low[1] & ~classes.Spaces[1]};
+    std::size_t length = 0;
+    std::uint64_t spaces[2] = {classes.Spaces[0], 0};
+    if (others[0] != 0) {
+        length = static_cast<std::size_t>(std::countr_zero(others[0]));
+        spaces[0] &= (std::uint64_t{1} << length) - 1;
+    } else if (others[1] != 0) {
+        length = WordBits + static_cast<std::size_t>(std::countr_zero(others[1]));
+        spaces[1] = classes.Spaces[1] & ((std::uint64_t{1} << (length - WordBits)) - 1);
+    } else {
+        return false;
+    }
+    // Two spaces in a row, or one at either end, would make an empty token.
+    const std::uint64_t doubled = (spaces[0] & ((spaces[0] >> 1) | (spaces[1] << (WordBits - 1)))) |
+                                  (spaces[1] & (spaces[1] >> 1));
+    if (line[length] != CarriageReturn || begin + length >= Data.size() || doubled != 0 ||
+        length == 0 || line[0] == ' ' || line[length - 1] == ' ') {
+        return false;
+    }
+    // Where each token starts: the first at the line's start, the others
+    // after the spaces. No two spaces touch, so at most half the bytes are
+    // spaces.
+    TTokenStarts starts;
+    starts[0] = 0;
+    std::size_t tokens = 1;
+    for (std::size_t word = 0; word < 2; ++word) {
+        for (std::uint64_t bits = spaces[word]; bits != 0; bits &= bits - 1) {
+            starts[tokens++] =
+                word * WordBits + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+        }
+    }
+    if (tokens != PlaneTokens) {
+        return false;
+    }
+    // The end of the last token stands for the start of a token after it.
+    starts[PlaneTokens] = length + 1;
+    const auto tokenLength = [&](std::size_t token) {
+        return starts[token + 1] - starts[token] - 1;
+    };
+    bool isPlane = true;
+    for (const TSymbolToken symbol : SymbolTokens) {
+        isPlane &= tokenLength(symbol.Token) == 1 && line[starts[symbol.Token]] == symbol.Symbol;
+    }
+    for (const std::size_t token : AnyTokens) {
+        isPlane &= StartsPlainToken(line[starts[token]]);
+    }
+    if (!isPlane) {
+        return false;
+    }
+    if (!AreShortDecimals(classes, starts)) {
+        // Hexadecimal text and long numbers are rare, but integer text all the same.
+        for (const std::size_t token : NumberTokens) {
+            if (!IsIntegerText({line + starts[token], tokenLength(token)})) {
+                return false;
+            }
+        }
+    }
+    texture.Name = {line + starts[TextureToken], tokenLength(TextureToken)};
+    texture.Column = starts[TextureToken] + 1;
+    next = AfterLineEnd(begin + length);
+    return next != 0;
+}
+
+} // namespace kestrelx

@@ -1,0 +1,70 @@
+#include "checker/integer_text.h"
+
+namespace kestrelx {
+
+namespace {
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigitValue(char c) {
+    if (IsDecimalDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool IsIntegerText(std::string_view text) {
+    constexpr std::uint64_t DecimalLimit = 2147483647;
+    constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '$') {
+        ++i;
+        if (i == text.size()) {
+            return false;
+        }
+        std::uint64_t value = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = HexDigitValue(text[i]);
+            if (digit < 0) {
+                return false;
+            }
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > HexLimit) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    if (i == text.size()) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDecimalDigit(text[i])) {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (value > DecimalLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kestrelx

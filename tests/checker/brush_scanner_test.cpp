@@ -1,0 +1,2 @@
+#include "checker/brush_scanner.h"
+#include <gtest/gtest.h>
