@@ -1,2 +1,98 @@
 #include "checker/brush_scanner.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+namespace {
+
+// The data as the lexer holds it: readable bytes behind its end, which the
+// scanner must never take for part of a line.
+struct THeldData {
+    explicit THeldData(std::string_view text)
+        : Held(std::string(text) + std::string(TBrushScanner::Lookahead, '\r')) {}
+    std::string_view View() const {
+        return std::string_view(Held).substr(0, Held.size() - TBrushScanner::Lookahead);
+    }
+    std::string Held;
+};
+
+TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
+    std::uint64_t state = 31415926;
+    std::string bytes(TBrushScanner::Lookahead + 16, '\0');
+    for (int i = 0; i < 2000; ++i) {
+        for (char& byte : bytes) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            // Half the bytes from the classes that matter, half from all 256.
+            const auto pick = static_cast<unsigned>(state >> 56);
+            byte = pick < 128 ? " \t\r\n\v\0!09/:+-,.*\x7f\x80\xa0\xb0\xff"[pick % 22]
+                              : static_cast<char>(pick);
+        }
+        for (std::size_t offset = 0; offset < 16; offset += 5) {
+            const auto fast = TBrushScanner::Classify(bytes.data() + offset);
+            const auto plain = TBrushScanner::ClassifyBytewise(bytes.data() + offset);
+            for (std::size_t word = 0; word < 2; ++word) {
+                ASSERT_EQ(plain.Spaces[word], fast.Spaces[word]);
+                ASSERT_EQ(plain.Low[word], fast.Low[word]);
+                ASSERT_EQ(plain.Digits[word], fast.Digits[word]);
+                ASSERT_EQ(plain.Signs[word], fast.Signs[word]);
+            }
+        }
+    }
+}
+
+const std::string Plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1\r\n";
+const std::string Other = "( -1728 1600 -272 ) ( $1F -0 +7 ) ( 1 2 3 ) *04water1 0 0 0 1.0 x\r";
+
+TEST(BrushScanner, ReadsBrushesAndTheirTextures) {
+    const THeldData data(Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane + Plane +
+                         Plane + Plane + "}\r\n}\r\n");
+    TBrushScanner scanner(data.View());
+    std::vector<TBrushScanner::TPlaneTexture> textures;
+    ASSERT_TRUE(scanner.BrushBody(textures));
+    ASSERT_EQ(4U, textures.size());
+    EXPECT_EQ("STONE", textures[0].Name);
+    EXPECT_EQ(0U, textures[0].Line);
+    EXPECT_EQ(33U, textures[0].Column);
+    EXPECT_EQ("*04water1", textures[1].Name);
+    EXPECT_EQ(1U, textures[1].Line);
+    EXPECT_EQ(45U, textures[1].Column);
+    EXPECT_EQ(5U, scanner.LinesRead());
+    EXPECT_EQ("}", scanner.LastLine());
+    EXPECT_FALSE(scanner.BrushBody(textures));
+    ASSERT_TRUE(scanner.BrushStart());
+    EXPECT_EQ("{", scanner.LastLine());
+    ASSERT_TRUE(scanner.BrushBody(textures));
+    EXPECT_EQ(5U, textures.size());
+    EXPECT_EQ(10U, textures[4].Line);
+    EXPECT_EQ(12U, scanner.LinesRead());
+    // The entity's "}" starts no brush.
+    EXPECT_FALSE(scanner.BrushStart());
+    EXPECT_EQ(12U, scanner.LinesRead());
+}
+
+TEST(BrushScanner, ReadsNothingOfABrushOfAnotherShape) {
+    const std::vector<std::string> brushes = {
+        Plane + Plane + Plane + "}\r\n{\r\n",          // three planes
+        Plane + Plane + Plane + Plane + "} \r\n{\r\n", // a blank after the brace
+        Plane + Plane + Plane + Plane + "}\n{\r\n",    // a line feed alone
+        Plane + Plane + Plane + "\r\n" + Plane + "}\r\n{\r\n",
+        Plane + Plane + Plane + Plane + "}\r\n", // the next line is not held yet
+        Plane + Plane + Plane + Plane + "}\r",   // nor whether a line feed follows
+        Plane + Plane + Plane + Plane.substr(0, Plane.size() - 1),
+    };
+    for (const std::string& brush : brushes) {
+        const THeldData data(brush);
+        TBrushScanner scanner(data.View());
+        std::vector<TBrushScanner::TPlaneTexture> textures;
+        EXPECT_FALSE(scanner.BrushBody(textures)) << ::testing::PrintToString(brush);
+        EXPECT_TRUE(textures.empty());
+        EXPECT_EQ(0U, scanner.LinesRead());
+    }
+}
+
+} // namespace
+} // namespace kestrelx

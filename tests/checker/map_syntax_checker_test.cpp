@@ -1,10 +1,13 @@
 #include "checker/map_syntax_checker.h"
 
+#include "catalogue/wad_entry_checker.h"
 #include "common/line_writer.h"
 #include "lexer/lexical_analyser.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +267,197 @@ TEST(BrushRecovery, BrushBrokenAtItsLastTokenBeforeTheEnd) {
               "***Unable to recover\r\n",
               result.Output);
     EXPECT_EQ((TCounts{0, 0, 4, 1, 0, false}), result.Counts);
+}
+
+// --- Brushes read a line at a time --------------------------------------
+//
+// The usual brushes are read a line at a time; every other text is read
+// token by token. The two readings must give the same output and counts on
+// every map, in particular where the usual shape breaks off.
+
+struct TReading {
+    bool TokenByToken = false;
+    bool WithCatalogue = false;
+    std::size_t BlockSize = 0; // 0: the map is read from memory
+};
+
+TResult CheckWith(std::string_view map, const TReading& reading) {
+    TLineWriter output;
+    // A catalogue without WAD files knows no texture: each name is warned
+    // about at its first use.
+    TWadEntryChecker catalogue(false, output);
+    std::unique_ptr<TLexicalAnalyser> lexer;
+    std::unique_ptr<testing::TTempFolder> folder;
+    if (reading.BlockSize == 0) {
+        lexer = std::make_unique<TLexicalAnalyser>(TLexicalAnalyser::FromText{}, map);
+    } else {
+        folder = std::make_unique<testing::TTempFolder>();
+        lexer =
+            std::make_unique<TLexicalAnalyser>(folder->Write("map.map", map), reading.BlockSize);
+    }
+    TMapSyntaxChecker checker(*lexer, reading.WithCatalogue ? &catalogue : nullptr, true, output);
+    if (reading.TokenByToken) {
+        checker.ReadBrushesTokenByToken();
+    }
+    checker.Check();
+    const std::string lines = "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
+    return {output.Text() + lines,
+            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
+             checker.MapContinues}};
+}
+
+void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0) {
+    for (const bool withCatalogue : {false, true}) {
+        const TResult expected = CheckWith(map, {true, withCatalogue, 0});
+        const TResult result = CheckWith(map, {false, withCatalogue, blockSize});
+        EXPECT_EQ(expected.Output, result.Output) << ::testing::PrintToString(std::string(map));
+        EXPECT_EQ(expected.Counts, result.Counts) << ::testing::PrintToString(std::string(map));
+    }
+}
+
+const std::string UsualPlane = "( -64 0 16 ) ( 0 -1 16 ) ( 0 0 +17 ) WIZ_1 0 -16 90 1.000000 1";
+
+// A world of two brushes, then the lines given as a third brush, then a
+// fourth brush and a light.
+std::string MapAround(std::string_view brushLines) {
+    const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
+    return World + brush + brush + std::string(brushLines) + brush +
+           "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n";
+}
+
+TEST(BrushReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
+    const std::vector<std::string> planes = {
+        UsualPlane,
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1 ",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1 // a comment",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 //1",
+        "( 0  0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        " ( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )\tSTONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1\n1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) ST\x01NE 0 0 0 1 1",
+        std::string("( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) ST\0NE 0 0 0 1 1", 47),
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) \"STONE\" 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) /STONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 \"1\" 1",
+        "( 0 0 0.5 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 1e3 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 - 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 1-2 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 +-1 1 1",
+        "( $1F 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 $ffffffff 1 1",
+        "( 999999999 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 -2147483647 1 1",
+        "( 2147483648 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 -2147483648 1 1",
+        "( 0 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 0 )( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) ( 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) ) 0 0 0 1 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 ( )",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 } {",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) " + std::string(80, 'x') + " 0 0 0 1 1",
+        "( 1234567 1234567 1234567 ) ( -1234567 -1234567 -1234567 ) ( 0 0 0 ) "
+        "A_TEXTURE_NAME_OF_MANY_LETTERS -1234567 -1234567 -1234567 1.000000 1.000000",
+        "",
+        "}",
+    };
+    for (const std::string& plane : planes) {
+        for (std::size_t at = 0; at < 5; ++at) {
+            std::vector<std::string> lines(4, Plane);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), plane);
+            std::string brush = "{\r\n";
+            for (const std::string& line : lines) {
+                brush += line + "\r\n";
+            }
+            ExpectSameCheck(MapAround(brush + "}\r\n"));
+        }
+    }
+}
+
+TEST(BrushReading, GivesTheSameCheckAroundTheBraces) {
+    const std::string planes = Lines({Plane, UsualPlane, Plane, UsualPlane});
+    const std::vector<std::string> brushes = {
+        "{\r\n" + planes + "}\r\n",
+        "{\r" + planes + "}\r",
+        "{\r\n" + planes + "}\r\n\r\n",
+        "{\r\n" + planes + "}\r\n// between brushes\r\n",
+        "{\r\n" + planes + "} \r\n",
+        "{\r\n" + planes + "}\t\r\n",
+        "{\r\n" + planes + "} // a comment\r\n",
+        "{\r\n" + planes + "}}\r\n",
+        "{\r\n" + planes + "}\n\r\n",
+        "{\r\n" + planes + "\r\n}\r\n",
+        "{\r\n" + Lines({Plane, UsualPlane, Plane}) + "}\r\n",
+        "{\r\n" + planes + Lines({UsualPlane, Plane, UsualPlane}) + "}\r\n",
+        "{\r\n" + planes + "{\r\n" + planes + "}\r\n",
+        "{\r\n" + planes,
+        "{\r\n}\r\n",
+    };
+    for (const std::string& brush : brushes) {
+        ExpectSameCheck(MapAround(brush));
+    }
+}
+
+TEST(BrushReading, GivesTheSameCheckWhereTheInputEnds) {
+    const std::string brush = "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane}) + "}\r\n";
+    const std::string map = World + brush + brush + "}\r\n";
+    // Cut anywhere: inside the last line, between the carriage return and
+    // the line feed, right after them. A Ctrl-Z ends the input the same way.
+    for (std::size_t size = World.size(); size <= map.size(); ++size) {
+        ExpectSameCheck(map.substr(0, size));
+        ExpectSameCheck(map.substr(0, size) + "\x1a" + brush);
+    }
+}
+
+// Read from a file in blocks, lines cross the end of the data held at every
+// place, and the reading must stop short of it and go on after the next read.
+TEST(BrushReading, GivesTheSameCheckAcrossBlocks) {
+    std::string brushes;
+    for (int i = 0; i < 12; ++i) {
+        brushes += "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
+    }
+    const std::string map = World + brushes + "}\r\n";
+    for (std::size_t blockSize = 96; blockSize <= 256; ++blockSize) {
+        ExpectSameCheck(map, blockSize);
+    }
+}
+
+// Bytes changed at random in a map of usual brushes: whatever the change
+// breaks, the two readings agree.
+TEST(BrushReading, GivesTheSameCheckOnChangedMaps) {
+    const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
+    const std::string map = World + brush + brush + brush + "}\r\n";
+    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.", 19) + '\0' + '\x80' + '\x1a';
+    std::uint64_t state = 2718281828;
+    const auto next = [&state](std::uint64_t range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string changed = map;
+        for (std::uint64_t changes = 1 + next(3); changes-- > 0;) {
+            const std::size_t at = World.size() + next(changed.size() - World.size());
+            const char byte = bytes[next(bytes.size())];
+            switch (next(3)) {
+            case 0:
+                changed[at] = byte;
+                break;
+            case 1:
+                changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), byte);
+                break;
+            default:
+                changed.erase(at, 1);
+                break;
+            }
+        }
+        ExpectSameCheck(changed);
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
 }
 
 } // namespace
