@@ -5,7 +5,9 @@
 // block size of a second lexer that reads the same bytes from a file. Both
 // lexers must deliver the same tokens, lines and positions: the one on the
 // text in memory never meets a block boundary, the other meets them
-// everywhere.
+// everywhere. Then the map is checked twice, reading the usual brushes a line
+// at a time and reading every brush token by token: output and counts must
+// be the same.
 #include "catalogue/wad_entry_checker.h"
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -78,7 +81,14 @@ void CompareLexers(std::string_view text, std::size_t blockSize, const fuzzing::
     fromFile.Close();
 }
 
-void Check(std::string_view text, bool quoteLines, bool withCatalogue) {
+struct TCheck {
+    std::string Output;
+    std::int64_t Lines, Entities, Brushes, Planes, Errors, Warnings;
+    bool MapContinues;
+    bool operator==(const TCheck&) const = default;
+};
+
+TCheck Check(std::string_view text, bool quoteLines, bool withCatalogue, bool tokenByToken) {
     TLineWriter output;
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (withCatalogue) {
@@ -86,6 +96,9 @@ void Check(std::string_view text, bool quoteLines, bool withCatalogue) {
     }
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
     TMapSyntaxChecker checker(lexer, catalogue.get(), quoteLines, output);
+    if (tokenByToken) {
+        checker.ReadBrushesTokenByToken();
+    }
     checker.Check();
     Require(checker.Entities >= 0 && checker.Brushes >= 0 && checker.Planes >= 0 &&
                 checker.Warnings >= 0 && checker.Errors >= 0,
@@ -98,6 +111,8 @@ void Check(std::string_view text, bool quoteLines, bool withCatalogue) {
     Require(checker.Errors == 0 || errorWritten, "an error counted but not written");
     // Only a texture name in a warning could hold the prefix.
     Require(checker.Errors > 0 || withCatalogue || !errorWritten, "an error written, none counted");
+    return {written,        lexer.LineNumber(), checker.Entities, checker.Brushes,
+            checker.Planes, checker.Errors,     checker.Warnings, checker.MapContinues};
 }
 
 } // namespace
@@ -114,7 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::max(BlockSizes[(flags >> BlockSizeShift) & BlockSizeMask], text.size() / MostReads);
     CompareLexers(text, blockSize, file);
     const bool withCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
-    Check(text, (flags & QuoteLinesFlag) != 0, withCatalogue);
+    // Brushes of the usual shape are read a line at a time; token by token,
+    // the check must come out the same.
+    const bool quoteLines = (flags & QuoteLinesFlag) != 0;
+    Require(Check(text, quoteLines, withCatalogue, false) ==
+                Check(text, quoteLines, withCatalogue, true),
+            "the two readings of brushes differ");
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }
