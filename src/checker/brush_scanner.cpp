@@ -48,10 +48,8 @@ struct TLineBits {
     static TLineBits Of(const std::uint64_t (&words)[2]) { return {words[0], words[1]}; }
     // The bytes before the given place, which is below 128.
     static TLineBits Below(std::size_t place) {
-        if (place < WordBits) {
-            return {(std::uint64_t{1} << place) - 1, 0};
-        }
-        return {~std::uint64_t{0}, (std::uint64_t{1} << (place - WordBits)) - 1};
+        const std::uint64_t bitsBelow = (std::uint64_t{1} << (place % WordBits)) - 1;
+        return place < WordBits ? TLineBits{bitsBelow, 0} : TLineBits{~std::uint64_t{0}, bitsBelow};
     }
     static TLineBits Between(std::size_t from, std::size_t to) { return Below(to) & ~Below(from); }
     // Each byte's mark moved to the byte after it, or before it.
@@ -97,29 +95,47 @@ TBrushScanner::TByteClasses TBrushScanner::ClassifyBytewise(const char* bytes) {
 TBrushScanner::TByteClasses TBrushScanner::Classify(const char* bytes) {
 #ifdef KESTRELX_CLASSIFY_WITH_SSE2
     constexpr std::size_t VectorSize = 16;
-    constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
+    constexpr std::size_t ChunkSize = 2 * VectorSize;
+    constexpr std::size_t ChunksPerWord = WordBits / ChunkSize;
     TByteClasses classes{};
     const __m128i spaces = _mm_set1_epi8(static_cast<char>(Space));
     const __m128i zeros = _mm_set1_epi8('0');
     const __m128i nines = _mm_set1_epi8(9);
     const __m128i minuses = _mm_set1_epi8('-');
     const __m128i pluses = _mm_set1_epi8('+');
-    const auto bits = [](__m128i marks) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(marks)));
+    // The marks of two vectors as one 32-bit mask.
+    const auto bits = [](__m128i first, __m128i second) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(first)) |
+                                          static_cast<std::uint32_t>(_mm_movemask_epi8(second))
+                                              << VectorSize);
     };
-    for (std::size_t i = 0; i < Lookahead / VectorSize; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i * VectorSize));
-        // A byte is at most a space when the larger of it and a space is a
-        // space, and a digit when it is at most 9 above '0'.
+    const auto isSpace = [&](__m128i v) { return _mm_cmpeq_epi8(v, spaces); };
+    // A byte is at most a space when the larger of it and a space is a space,
+    // and a digit when it is at most 9 above '0'.
+    const auto isLow = [&](__m128i v) { return _mm_cmpeq_epi8(_mm_max_epu8(v, spaces), spaces); };
+    const auto isDigit = [&](__m128i v) {
         const __m128i fromZero = _mm_sub_epi8(v, zeros);
-        const unsigned shift = static_cast<unsigned>((i % VectorsPerWord) * VectorSize);
-        const std::size_t word = i / VectorsPerWord;
-        classes.Spaces[word] |= bits(_mm_cmpeq_epi8(v, spaces)) << shift;
-        classes.Low[word] |= bits(_mm_cmpeq_epi8(_mm_max_epu8(v, spaces), spaces)) << shift;
-        classes.Digits[word] |= bits(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, nines), fromZero))
-                                << shift;
-        classes.Signs[word] |=
-            bits(_mm_or_si128(_mm_cmpeq_epi8(v, minuses), _mm_cmpeq_epi8(v, pluses))) << shift;
+        return _mm_cmpeq_epi8(_mm_min_epu8(fromZero, nines), fromZero);
+    };
+    const auto isSign = [&](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, minuses), _mm_cmpeq_epi8(v, pluses));
+    };
+    for (std::size_t chunk = 0; chunk < Lookahead / ChunkSize; ++chunk) {
+        const char* at = bytes + chunk * ChunkSize;
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + VectorSize));
+        const std::uint64_t chunkSpaces = bits(isSpace(first), isSpace(second));
+        const std::uint64_t chunkLow = bits(isLow(first), isLow(second));
+        const unsigned shift = static_cast<unsigned>((chunk % ChunksPerWord) * ChunkSize);
+        const std::size_t word = chunk / ChunksPerWord;
+        classes.Spaces[word] |= chunkSpaces << shift;
+        classes.Low[word] |= chunkLow << shift;
+        classes.Digits[word] |= bits(isDigit(first), isDigit(second)) << shift;
+        classes.Signs[word] |= bits(isSign(first), isSign(second)) << shift;
+        // Nothing after the end of the line is looked at.
+        if ((chunkLow & ~chunkSpaces) != 0) {
+            break;
+        }
     }
     return classes;
 #else

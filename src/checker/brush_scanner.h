@@ -55,8 +55,10 @@ public:
 
     // The places of the spaces, of all bytes up to the space, of the digits
     // and of the signs among the Lookahead bytes from the given one: bit i % 64
-    // of word i / 64 stands for byte i. Public so that the word-wide classification can be compared
-    // with the plain one.
+    // of word i / 64 stands for byte i. Classify may leave the bytes unmarked
+    // from the first 32-byte block on that follows the first byte below the
+    // space that is not a space, where a line ends. Public so that the
+    // block-wise classification can be compared with the plain one.
     struct TByteClasses {
         std::uint64_t Spaces[2];
         std::uint64_t Low[2];

@@ -240,9 +240,17 @@ void TMapSyntaxChecker::Texture() {
     NextToken();
 }
 
+// The faces of a brush mostly share one texture. Once the catalogue has
+// answered for a name, true or false, it holds the name and knows it from then
+// on, so the same name again needs no lookup. The empty name is never held.
 bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
+    if (!name.empty() && name == LastTextureLookedUp) {
+        return true;
+    }
     AssignLowered(LoweredTexture, name);
-    return WadChecker->IsTextureKnown(LoweredTexture);
+    const bool known = WadChecker->IsTextureKnown(LoweredTexture);
+    LastTextureLookedUp.assign(name);
+    return known;
 }
 
 std::string TMapSyntaxChecker::TextureNotFoundText(std::string_view name) {

@@ -92,6 +92,7 @@ private:
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;
+    std::string LastTextureLookedUp;
     std::vector<TBrushScanner::TPlaneTexture> ScannedTextures;
 };
 

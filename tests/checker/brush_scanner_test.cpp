@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,24 +22,36 @@ struct THeldData {
 };
 
 TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
+    constexpr std::size_t ChunkSize = 32;
     std::uint64_t state = 31415926;
     std::string bytes(TBrushScanner::Lookahead + 16, '\0');
     for (int i = 0; i < 2000; ++i) {
         for (char& byte : bytes) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            // Half the bytes from the classes that matter, half from all 256.
+            // Mostly bytes next to the edges of the classes, now and then any
+            // byte, so that lines end anywhere within the block.
             const auto pick = static_cast<unsigned>(state >> 56);
-            byte = pick < 128 ? " \t\r\n\v\0!09/:+-,.*\x7f\x80\xa0\xb0\xff"[pick % 22]
-                              : static_cast<char>(pick);
+            byte = pick < 250 ? " !09/:+,-.*a\x7f\x80\xa0\xb0\xff"[pick % 17]
+                              : static_cast<char>(state >> 48);
         }
         for (std::size_t offset = 0; offset < 16; offset += 5) {
             const auto fast = TBrushScanner::Classify(bytes.data() + offset);
             const auto plain = TBrushScanner::ClassifyBytewise(bytes.data() + offset);
-            for (std::size_t word = 0; word < 2; ++word) {
-                ASSERT_EQ(plain.Spaces[word], fast.Spaces[word]);
-                ASSERT_EQ(plain.Low[word], fast.Low[word]);
-                ASSERT_EQ(plain.Digits[word], fast.Digits[word]);
-                ASSERT_EQ(plain.Signs[word], fast.Signs[word]);
+            // Up to the block in which a line ends, every byte must be classified.
+            const auto endsLine = [](char byte) { return static_cast<unsigned char>(byte) < ' '; };
+            const char* const from = bytes.data() + offset;
+            const auto lineEnd = static_cast<std::size_t>(
+                std::find_if(from, from + TBrushScanner::Lookahead, endsLine) - from);
+            const std::size_t classified = std::min<std::size_t>(
+                (lineEnd / ChunkSize + 1) * ChunkSize, TBrushScanner::Lookahead);
+            for (std::size_t word = 0; word * 64 < classified; ++word) {
+                const std::uint64_t mask = classified >= (word + 1) * 64
+                                               ? ~std::uint64_t{0}
+                                               : (std::uint64_t{1} << (classified % 64)) - 1;
+                ASSERT_EQ(plain.Spaces[word] & mask, fast.Spaces[word] & mask);
+                ASSERT_EQ(plain.Low[word] & mask, fast.Low[word] & mask);
+                ASSERT_EQ(plain.Digits[word] & mask, fast.Digits[word] & mask);
+                ASSERT_EQ(plain.Signs[word] & mask, fast.Signs[word] & mask);
             }
         }
     }
