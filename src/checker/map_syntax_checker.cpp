@@ -240,16 +240,13 @@ void TMapSyntaxChecker::Texture() {
     NextToken();
 }
 
-// The faces of a brush mostly share one texture. Once the catalogue has
-// answered for a name, true or false, it holds the name and knows it from then
-// on, so the same name again needs no lookup. The empty name is never held.
 bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
-    if (!name.empty() && name == LastTextureLookedUp) {
+    if (TexturesAnswered.Holds(name)) {
         return true;
     }
     AssignLowered(LoweredTexture, name);
     const bool known = WadChecker->IsTextureKnown(LoweredTexture);
-    LastTextureLookedUp.assign(name);
+    TexturesAnswered.Keep(name);
     return known;
 }
 

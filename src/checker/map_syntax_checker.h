@@ -5,6 +5,7 @@
 #pragma once
 
 #include "checker/brush_scanner.h"
+#include "checker/texture_memo.h"
 
 #include <cstdint>
 #include <string>
@@ -92,7 +93,7 @@ private:
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;
-    std::string LastTextureLookedUp;
+    TTextureMemo TexturesAnswered;
     std::vector<TBrushScanner::TPlaneTexture> ScannedTextures;
 };
 

@@ -1,0 +1,68 @@
+// Texture names, as the map writes them, that the catalogue has answered for.
+//
+// The catalogue holds every name it has been asked about and knows it from
+// then on, so a name it has answered for once is known ever after, and the
+// checker need not ask again. Most faces name one of a few textures, and
+// asking costs a lowered copy and a hash lookup; this memo answers for the
+// names seen before at the cost of one comparison.
+//
+// The memo is a fixed table of slots, a name's slot chosen by its hash. A name
+// that falls on a taken slot replaces the one there, so the memo never grows
+// with the map. Names longer than a slot's 16 bytes, and the empty name, are
+// never kept.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace kestrelx {
+
+class TTextureMemo {
+public:
+    // True when the name, exactly as given, is kept.
+    bool Holds(std::string_view name) const {
+        TKey key;
+        return MakeKey(name, key) && Slots[SlotOf(key)] == key;
+    }
+    // Keeps a name that the catalogue has answered for.
+    void Keep(std::string_view name);
+
+private:
+    static constexpr std::size_t SlotBits = 10;
+    static constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
+    static constexpr std::size_t KeyBytes = 16;
+
+    // The name's bytes, zero beyond its end, and its length; a length of 0
+    // marks an empty slot.
+    struct TKey {
+        std::uint64_t Head = 0;
+        std::uint64_t Tail = 0;
+        std::uint64_t Length = 0;
+        bool operator==(const TKey&) const = default;
+    };
+
+    static bool MakeKey(std::string_view name, TKey& key) {
+        if (name.empty() || name.size() > KeyBytes) {
+            return false;
+        }
+        char bytes[KeyBytes] = {};
+        std::memcpy(bytes, name.data(), name.size());
+        std::memcpy(&key.Head, bytes, sizeof key.Head);
+        std::memcpy(&key.Tail, bytes + sizeof key.Head, sizeof key.Tail);
+        key.Length = name.size();
+        return true;
+    }
+    static std::size_t SlotOf(const TKey& key) {
+        // Multiplying spreads every byte of the name into the top bits.
+        constexpr std::uint64_t Spread = 0x9e3779b97f4a7c15;
+        const std::uint64_t mixed = ((key.Head * Spread) ^ key.Tail ^ key.Length) * Spread;
+        return static_cast<std::size_t>(mixed >> (64 - SlotBits));
+    }
+
+    std::array<TKey, SlotCount> Slots{};
+};
+
+} // namespace kestrelx
