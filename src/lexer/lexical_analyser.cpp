@@ -302,20 +302,15 @@ void TLexicalAnalyser::ReadPlainTokenRest() {
 
 void TLexicalAnalyser::ReadQuotedToken() {
     // The token never spans lines; it ends after its closing quote, or after a
-    // line feed inside the line, or where the line or the input ends.
-    while (Pos < LineEnd) {
-        const auto c = static_cast<unsigned char>(Buffer[Pos++]);
-        if (c == 0) {
-            CurrentChar = c;
-            TokenLength = Pos - 1 - TokenBegin;
-            return;
-        }
-        if (c == DoubleQuote || c == static_cast<unsigned char>(LineFeed)) {
-            CurrentChar = c;
-            TokenLength = Pos - TokenBegin;
-            return;
-        }
+    // line feed inside the line, or before a NUL, or where the line ends.
+    const std::size_t stop = FindQuotedTokenEnd(Buffer.get(), Pos, LineEnd);
+    if (stop < LineEnd) {
+        CurrentChar = static_cast<unsigned char>(Buffer[stop]);
+        Pos = stop + 1;
+        TokenLength = (CurrentChar == 0 ? stop : Pos) - TokenBegin;
+        return;
     }
+    Pos = LineEnd;
     TokenLength = LineEnd - TokenBegin;
     NextChar();
 }

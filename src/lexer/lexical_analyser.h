@@ -127,6 +127,7 @@ private:
     // without a call. Anything else is left to ReadToken.
     bool ReadPlainTokenWithinLine();
     static std::size_t FindTokenEnd(const char* bytes, std::size_t from, std::size_t end);
+    static std::size_t FindQuotedTokenEnd(const char* bytes, std::size_t from, std::size_t end);
     std::string_view ReadToken();
     void AllocateBuffer(std::size_t capacity);
     void OpenInput(std::string_view fileName);
@@ -244,6 +245,36 @@ inline std::size_t TLexicalAnalyser::FindTokenEnd(const char* bytes, std::size_t
             if (lexer_detail::IsTokenEnd(bytes[found])) {
                 return found;
             }
+        }
+    }
+    return end;
+}
+
+// The first double quote, line feed or NUL in bytes[from, end), or end, found
+// eight bytes at a time: a byte equal to one of them is a zero byte of the word
+// xored with it, and the lowest zero byte of a word is marked exactly by one
+// subtraction (the bytes above it may be marked falsely, but come later).
+inline std::size_t TLexicalAnalyser::FindQuotedTokenEnd(const char* bytes, std::size_t from,
+                                                        std::size_t end) {
+    if constexpr (std::endian::native != std::endian::little) {
+        while (from < end && bytes[from] != '"' && bytes[from] != '\n' && bytes[from] != 0) {
+            ++from;
+        }
+        return from;
+    }
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    constexpr std::uint64_t Quotes = Ones * '"';
+    constexpr std::uint64_t LineFeeds = Ones * '\n';
+    const auto zeroBytes = [](std::uint64_t word) { return (word - Ones) & ~word & HighBits; };
+    for (std::size_t at = from; at < end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        const std::uint64_t marks =
+            zeroBytes(word) | zeroBytes(word ^ Quotes) | zeroBytes(word ^ LineFeeds);
+        if (marks != 0) {
+            const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            return found < end ? found : end;
         }
     }
     return end;

@@ -139,6 +139,36 @@ TEST(LexicalAnalyser, NulEndsTheTokenBeingRead) {
     }
 }
 
+TEST(LexicalAnalyser, QuotedTokenEndsAtItsFirstStopWhereverItStands) {
+    using namespace std::string_literals;
+    // Bytes that a quoted token runs over, high and control ones among them.
+    const std::string filler = "a\x80\xff\x01!#\t \x7f\x0b\xa2\x8a"s;
+    struct TStop {
+        std::string After;             // what follows the token's bytes
+        std::string Ending;            // what of it ends the token
+        std::vector<std::string> Rest; // the tokens after it
+    };
+    const std::vector<TStop> stops = {
+        {"\" x", "\"", {"x", ""}},
+        {"\ny\r\n", "\n", {"y", ""}},
+        {"\0z"s, "", {"z", ""}},
+        {"\r\nw", "", {"w", ""}},
+        {"", "", {""}},
+    };
+    for (std::size_t length = 0; length <= 3 * filler.size(); ++length) {
+        std::string body;
+        for (std::size_t i = 0; i < length; ++i) {
+            body += filler[i % filler.size()];
+        }
+        for (const TStop& stop : stops) {
+            std::vector<std::string> expected = {"\"" + body + stop.Ending};
+            expected.insert(expected.end(), stop.Rest.begin(), stop.Rest.end());
+            const std::string input = "\"" + body + stop.After;
+            EXPECT_EQ(expected, Tokens(input)) << "input: " << ::testing::PrintToString(input);
+        }
+    }
+}
+
 TEST(LexicalAnalyser, StartColumnFollowsHowTheTokenEnded) {
     struct TCase {
         std::string Input;
