@@ -9,6 +9,13 @@
 #include <emmintrin.h>
 #define KESTRELX_CLASSIFY_WITH_SSE2 1
 #endif
+// 32-byte vectors where the compiler can build a function for them alone and
+// the processor is asked at run time. Not for Windows, whose stack the
+// compilers of this kind do not align for such vectors.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#include <immintrin.h>
+#define KESTRELX_CLASSIFY_WITH_AVX2 1
+#endif
 
 namespace kestrelx {
 
@@ -93,6 +100,65 @@ TBrushScanner::TByteClasses TBrushScanner::ClassifyBytewise(const char* bytes) {
 }
 
 TBrushScanner::TByteClasses TBrushScanner::Classify(const char* bytes) {
+    static const bool wide = HasWideVectors();
+    return wide ? ClassifyIn32ByteVectors(bytes) : ClassifyIn16ByteVectors(bytes);
+}
+
+bool TBrushScanner::HasWideVectors() {
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+// The same classes as in 16-byte vectors, one 32-byte block to a vector.
+__attribute__((target("avx2"))) TBrushScanner::TByteClasses
+TBrushScanner::ClassifyIn32ByteVectors(const char* bytes) {
+    constexpr std::size_t VectorSize = 32;
+    constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
+    TByteClasses classes{};
+    const __m256i spaces = _mm256_set1_epi8(static_cast<char>(Space));
+    const __m256i zeros = _mm256_set1_epi8('0');
+    const __m256i nines = _mm256_set1_epi8(9);
+    const __m256i minuses = _mm256_set1_epi8('-');
+    const __m256i pluses = _mm256_set1_epi8('+');
+    for (std::size_t vector = 0; vector < Lookahead / VectorSize; ++vector) {
+        const __m256i v =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + vector * VectorSize));
+        const __m256i fromZero = _mm256_sub_epi8(v, zeros);
+        const auto marks = [](int mask) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask));
+        };
+        const std::uint64_t vectorSpaces =
+            marks(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, spaces)));
+        const std::uint64_t vectorLow =
+            marks(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, spaces), spaces)));
+        const std::uint64_t vectorDigits = marks(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, nines), fromZero)));
+        const std::uint64_t vectorSigns = marks(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, minuses), _mm256_cmpeq_epi8(v, pluses))));
+        const unsigned shift = static_cast<unsigned>((vector % VectorsPerWord) * VectorSize);
+        const std::size_t word = vector / VectorsPerWord;
+        classes.Spaces[word] |= vectorSpaces << shift;
+        classes.Low[word] |= vectorLow << shift;
+        classes.Digits[word] |= vectorDigits << shift;
+        classes.Signs[word] |= vectorSigns << shift;
+        if ((vectorLow & ~vectorSpaces) != 0) {
+            break;
+        }
+    }
+    return classes;
+}
+#else
+TBrushScanner::TByteClasses TBrushScanner::ClassifyIn32ByteVectors(const char* bytes) {
+    return ClassifyIn16ByteVectors(bytes);
+}
+#endif
+
+TBrushScanner::TByteClasses TBrushScanner::ClassifyIn16ByteVectors(const char* bytes) {
 #ifdef KESTRELX_CLASSIFY_WITH_SSE2
     constexpr std::size_t VectorSize = 16;
     constexpr std::size_t ChunkSize = 2 * VectorSize;

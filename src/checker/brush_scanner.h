@@ -66,6 +66,12 @@ public:
         std::uint64_t Signs[2];
     };
     static TByteClasses Classify(const char* bytes);
+    // The ways that Classify may take: 32-byte vectors where the processor
+    // has them (HasWideVectors; called elsewhere, ClassifyIn32ByteVectors may
+    // stop the program), else 16-byte ones, else byte by byte.
+    static bool HasWideVectors();
+    static TByteClasses ClassifyIn32ByteVectors(const char* bytes);
+    static TByteClasses ClassifyIn16ByteVectors(const char* bytes);
     static TByteClasses ClassifyBytewise(const char* bytes);
 
 private:

@@ -25,6 +25,12 @@ TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
     constexpr std::size_t ChunkSize = 32;
     std::uint64_t state = 31415926;
     std::string bytes(TBrushScanner::Lookahead + 16, '\0');
+    // Each way that this processor can take.
+    std::vector<TBrushScanner::TByteClasses (*)(const char*)> ways = {
+        TBrushScanner::Classify, TBrushScanner::ClassifyIn16ByteVectors};
+    if (TBrushScanner::HasWideVectors()) {
+        ways.push_back(TBrushScanner::ClassifyIn32ByteVectors);
+    }
     for (int i = 0; i < 2000; ++i) {
         for (char& byte : bytes) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -35,7 +41,6 @@ TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
                               : static_cast<char>(state >> 48);
         }
         for (std::size_t offset = 0; offset < 16; offset += 5) {
-            const auto fast = TBrushScanner::Classify(bytes.data() + offset);
             const auto plain = TBrushScanner::ClassifyBytewise(bytes.data() + offset);
             // Up to the block in which a line ends, every byte must be classified.
             const auto endsLine = [](char byte) { return static_cast<unsigned char>(byte) < ' '; };
@@ -48,10 +53,13 @@ TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
                 const std::uint64_t mask = classified >= (word + 1) * 64
                                                ? ~std::uint64_t{0}
                                                : (std::uint64_t{1} << (classified % 64)) - 1;
-                ASSERT_EQ(plain.Spaces[word] & mask, fast.Spaces[word] & mask);
-                ASSERT_EQ(plain.Low[word] & mask, fast.Low[word] & mask);
-                ASSERT_EQ(plain.Digits[word] & mask, fast.Digits[word] & mask);
-                ASSERT_EQ(plain.Signs[word] & mask, fast.Signs[word] & mask);
+                for (const auto classify : ways) {
+                    const auto fast = classify(from);
+                    ASSERT_EQ(plain.Spaces[word] & mask, fast.Spaces[word] & mask);
+                    ASSERT_EQ(plain.Low[word] & mask, fast.Low[word] & mask);
+                    ASSERT_EQ(plain.Digits[word] & mask, fast.Digits[word] & mask);
+                    ASSERT_EQ(plain.Signs[word] & mask, fast.Signs[word] & mask);
+                }
             }
         }
     }
