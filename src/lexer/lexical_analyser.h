@@ -79,7 +79,7 @@ public:
 
     // Reads the next token and returns it; the empty token means end of input.
     std::string_view NextToken() {
-        if (ReadPlainTokenWithinLine()) {
+        if (ReadTokenWithinLine()) {
             return Token();
         }
         return ReadToken();
@@ -123,9 +123,9 @@ public:
     void TakeLastTokenOfLine(std::string_view token);
 
 private:
-    // Most tokens are plain and end on their own line: those are read here,
-    // without a call. Anything else is left to ReadToken.
-    bool ReadPlainTokenWithinLine();
+    // Most tokens are plain, or quoted and closed, and end on their own line:
+    // those are read here, without a call. Anything else is left to ReadToken.
+    bool ReadTokenWithinLine();
     static std::size_t FindTokenEnd(const char* bytes, std::size_t from, std::size_t end);
     static std::size_t FindQuotedTokenEnd(const char* bytes, std::size_t from, std::size_t end);
     std::string_view ReadToken();
@@ -193,19 +193,34 @@ inline std::uint64_t TLexicalAnalyser::TokenHead() const {
     }
 }
 
-inline bool TLexicalAnalyser::ReadPlainTokenWithinLine() {
+inline bool TLexicalAnalyser::ReadTokenWithinLine() {
     const char* bytes = Buffer.get();
     std::size_t start = Pos;
     while (start < LineEnd && lexer_detail::IsBlank(bytes[start])) {
         ++start;
     }
     Pos = start;
-    if (start >= LineEnd || lexer_detail::IsSpecialStart(bytes[start])) {
+    if (start >= LineEnd) {
         return false;
     }
-    const std::size_t stop = FindTokenEnd(bytes, start + 1, LineEnd);
-    if (stop >= LineEnd) {
-        return false;
+    std::size_t stop = 0;
+    std::size_t end = 0;
+    if (bytes[start] == '"') {
+        // Only a quoted token closed by its quote within the line.
+        stop = FindQuotedTokenEnd(bytes, start + 1, LineEnd);
+        if (stop >= LineEnd || bytes[stop] != '"') {
+            return false;
+        }
+        end = stop + 1;
+    } else {
+        if (lexer_detail::IsSpecialStart(bytes[start])) {
+            return false;
+        }
+        stop = FindTokenEnd(bytes, start + 1, LineEnd);
+        if (stop >= LineEnd) {
+            return false;
+        }
+        end = stop;
     }
     if (LinePending) {
         LinePending = false;
@@ -213,7 +228,7 @@ inline bool TLexicalAnalyser::ReadPlainTokenWithinLine() {
     }
     TokenInStore = false;
     TokenBegin = start;
-    TokenLength = stop - start;
+    TokenLength = end - start;
     CurrentChar = static_cast<unsigned char>(bytes[stop]);
     Pos = stop + 1;
     return true;
