@@ -54,10 +54,7 @@ struct TLineBits {
 
     static TLineBits Of(const std::uint64_t (&words)[2]) { return {words[0], words[1]}; }
     // The bytes before the given place, which is below 128.
-    static TLineBits Below(std::size_t place) {
-        const std::uint64_t bitsBelow = (std::uint64_t{1} << (place % WordBits)) - 1;
-        return place < WordBits ? TLineBits{bitsBelow, 0} : TLineBits{~std::uint64_t{0}, bitsBelow};
-    }
+    static TLineBits Below(std::size_t place);
     static TLineBits Between(std::size_t from, std::size_t to) { return Below(to) & ~Below(from); }
     // Each byte's mark moved to the byte after it, or before it.
     TLineBits Later() const { return {Low << 1, (High << 1) | (Low >> (WordBits - 1))}; }
@@ -69,6 +66,23 @@ struct TLineBits {
     TLineBits operator|(TLineBits other) const { return {Low | other.Low, High | other.High}; }
     TLineBits operator~() const { return {~Low, ~High}; }
 };
+
+// The bytes below each place, looked up: a plane line needs ten such masks,
+// each of which would take a variable shift and a choice of word.
+constexpr std::size_t LongestLine = 128;
+constexpr std::array<TLineBits, LongestLine> BitsBelow = [] {
+    std::array<TLineBits, LongestLine> table{};
+    for (std::size_t place = 0; place < LongestLine; ++place) {
+        const std::uint64_t bitsBelow = (std::uint64_t{1} << (place % WordBits)) - 1;
+        table[place] =
+            place < WordBits ? TLineBits{bitsBelow, 0} : TLineBits{~std::uint64_t{0}, bitsBelow};
+    }
+    return table;
+}();
+
+TLineBits TLineBits::Below(std::size_t place) {
+    return BitsBelow[place];
+}
 
 // A quote starts a quoted token, a slash perhaps a comment: the lexer reads
 // neither as a plain token.
