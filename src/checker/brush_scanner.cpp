@@ -330,20 +330,20 @@ bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::si
     // spaces.
     TTokenStarts starts;
     starts[0] = 0;
-    std::size_t tokens = 1;
+    TTokenStart* place = &starts[1];
     for (std::size_t word = 0; word < 2; ++word) {
+        const auto firstPlace = static_cast<TTokenStart>(word * WordBits + 1);
         for (std::uint64_t bits = spaces[word]; bits != 0; bits &= bits - 1) {
-            starts[tokens++] =
-                word * WordBits + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+            *place++ = static_cast<TTokenStart>(firstPlace + std::countr_zero(bits));
         }
     }
-    if (tokens != PlaneTokens) {
+    if (place != &starts[PlaneTokens]) {
         return false;
     }
     // The end of the last token stands for the start of a token after it.
-    starts[PlaneTokens] = length + 1;
+    starts[PlaneTokens] = static_cast<TTokenStart>(length + 1);
     const auto tokenLength = [&](std::size_t token) {
-        return starts[token + 1] - starts[token] - 1;
+        return std::size_t{starts[token + 1]} - starts[token] - 1;
     };
     bool isPlane = true;
     for (const TSymbolToken symbol : SymbolTokens) {

@@ -79,7 +79,8 @@ private:
     // Where each token of a line starts, and after the last one where a
     // token after it would start. No two spaces touch in a plane line, so at
     // most half its bytes start tokens.
-    using TTokenStarts = std::array<std::size_t, Lookahead / 2 + 2>;
+    using TTokenStart = std::uint8_t;
+    using TTokenStarts = std::array<TTokenStart, Lookahead / 2 + 2>;
 
     static bool AreShortDecimals(const TByteClasses& classes, const TTokenStarts& starts);
 
