@@ -64,6 +64,7 @@ struct TLineBits {
     bool Empty() const { return (Low | High) == 0; }
     TLineBits operator&(TLineBits other) const { return {Low & other.Low, High & other.High}; }
     TLineBits operator|(TLineBits other) const { return {Low | other.Low, High | other.High}; }
+    TLineBits operator^(TLineBits other) const { return {Low ^ other.Low, High ^ other.High}; }
     TLineBits operator~() const { return {~Low, ~High}; }
 };
 
@@ -114,8 +115,12 @@ TBrushScanner::TByteClasses TBrushScanner::ClassifyBytewise(const char* bytes) {
 }
 
 TBrushScanner::TByteClasses TBrushScanner::Classify(const char* bytes) {
+    return UsesWideVectors() ? ClassifyIn32ByteVectors(bytes) : ClassifyIn16ByteVectors(bytes);
+}
+
+bool TBrushScanner::UsesWideVectors() {
     static const bool wide = HasWideVectors();
-    return wide ? ClassifyIn32ByteVectors(bytes) : ClassifyIn16ByteVectors(bytes);
+    return wide;
 }
 
 bool TBrushScanner::HasWideVectors() {
@@ -279,9 +284,12 @@ std::size_t TBrushScanner::AfterLineEnd(std::size_t lineEnd) const {
 bool TBrushScanner::AreShortDecimals(const TByteClasses& classes, const TTokenStarts& starts) {
     const TLineBits spaces = TLineBits::Of(classes.Spaces);
     const TLineBits digits = TLineBits::Of(classes.Digits);
+    // The runs follow each other, so the bytes below their ends less those
+    // below their starts are the bytes below each boundary, taken in turn.
     TLineBits numbers;
     for (const TNumberRun run : NumberRuns) {
-        numbers = numbers | TLineBits::Between(starts[run.First], starts[run.Last + 1] - 1);
+        numbers = numbers ^ TLineBits::Below(starts[run.First]) ^
+                  TLineBits::Below(starts[run.Last + 1] - 1u);
     }
     const TLineBits signs =
         TLineBits::Of(classes.Signs) & numbers & (spaces.Later() | TLineBits::Below(1));
@@ -301,7 +309,8 @@ bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::si
         return false;
     }
     const char* line = Data.data() + begin;
-    const TByteClasses classes = Classify(line);
+    const TByteClasses classes =
+        Wide ? ClassifyIn32ByteVectors(line) : ClassifyIn16ByteVectors(line);
     // The line ends at the first byte up to the blank that is not a space;
     // it must be a carriage return, so no tab, line feed or control character
     // stands in the line.
@@ -347,7 +356,8 @@ bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::si
     };
     bool isPlane = true;
     for (const TSymbolToken symbol : SymbolTokens) {
-        isPlane &= tokenLength(symbol.Token) == 1 && line[starts[symbol.Token]] == symbol.Symbol;
+        // Both tested, without a branch between: they nearly always hold.
+        isPlane &= (tokenLength(symbol.Token) == 1) & (line[starts[symbol.Token]] == symbol.Symbol);
     }
     for (const std::size_t token : AnyTokens) {
         isPlane &= StartsPlainToken(line[starts[token]]);

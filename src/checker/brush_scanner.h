@@ -39,7 +39,7 @@ public:
 
     // The data begins at the start of a line; Lookahead bytes must be
     // readable behind its end.
-    explicit TBrushScanner(std::string_view data) : Data(data) {}
+    explicit TBrushScanner(std::string_view data) : Data(data), Wide(UsesWideVectors()) {}
 
     // Reads the lines of a brush that follow its "{" line: four or more plane
     // lines and a "}" line, collecting the textures of its planes in order.
@@ -70,6 +70,8 @@ public:
     // has them (HasWideVectors; called elsewhere, ClassifyIn32ByteVectors may
     // stop the program), else 16-byte ones, else byte by byte.
     static bool HasWideVectors();
+    // What HasWideVectors answered when first asked.
+    static bool UsesWideVectors();
     static TByteClasses ClassifyIn32ByteVectors(const char* bytes);
     static TByteClasses ClassifyIn16ByteVectors(const char* bytes);
     static TByteClasses ClassifyBytewise(const char* bytes);
@@ -93,6 +95,7 @@ private:
     std::size_t AfterLineEnd(std::size_t lineEnd) const;
 
     std::string_view Data;
+    bool Wide;
     std::size_t Next = 0;
     std::size_t Lines = 0;
     std::string_view Last;
