@@ -15,6 +15,9 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #include <immintrin.h>
 #define KESTRELX_CLASSIFY_WITH_AVX2 1
+// The processors with those vectors have the bit instructions too, which find
+// and clear the spaces of a line in one step each.
+#define KESTRELX_WIDE_TARGET __attribute__((target("avx2,bmi")))
 #endif
 
 namespace kestrelx {
@@ -126,16 +129,21 @@ bool TBrushScanner::UsesWideVectors() {
 bool TBrushScanner::HasWideVectors() {
 #ifdef KESTRELX_CLASSIFY_WITH_AVX2
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
 #else
     return false;
 #endif
 }
 
 #ifdef KESTRELX_CLASSIFY_WITH_AVX2
-// The same classes as in 16-byte vectors, one 32-byte block to a vector.
-__attribute__((target("avx2"))) TBrushScanner::TByteClasses
+KESTRELX_WIDE_TARGET TBrushScanner::TByteClasses
 TBrushScanner::ClassifyIn32ByteVectors(const char* bytes) {
+    return ClassifyWide(bytes);
+}
+
+// The same classes as in 16-byte vectors, one 32-byte block to a vector.
+KESTRELX_WIDE_TARGET inline TBrushScanner::TByteClasses
+TBrushScanner::ClassifyWide(const char* bytes) {
     constexpr std::size_t VectorSize = 32;
     constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
     TByteClasses classes{};
@@ -178,6 +186,10 @@ TBrushScanner::TByteClasses TBrushScanner::ClassifyIn32ByteVectors(const char* b
 #endif
 
 TBrushScanner::TByteClasses TBrushScanner::ClassifyIn16ByteVectors(const char* bytes) {
+    return ClassifyNarrow(bytes);
+}
+
+inline TBrushScanner::TByteClasses TBrushScanner::ClassifyNarrow(const char* bytes) {
 #ifdef KESTRELX_CLASSIFY_WITH_SSE2
     constexpr std::size_t VectorSize = 16;
     constexpr std::size_t ChunkSize = 2 * VectorSize;
@@ -228,13 +240,38 @@ TBrushScanner::TByteClasses TBrushScanner::ClassifyIn16ByteVectors(const char* b
 #endif
 }
 
+// Each way of reading a brush, built for the processors that it needs: the
+// reading of a line is built into each of them.
+struct TBrushBodyReading {
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+    KESTRELX_WIDE_TARGET static bool
+    InWideVectors(TBrushScanner& scanner, std::vector<TBrushScanner::TPlaneTexture>& textures) {
+        return scanner.BrushBodyWith<true>(textures);
+    }
+#endif
+    static bool InNarrowVectors(TBrushScanner& scanner,
+                                std::vector<TBrushScanner::TPlaneTexture>& textures) {
+        return scanner.BrushBodyWith<false>(textures);
+    }
+};
+
 bool TBrushScanner::BrushBody(std::vector<TPlaneTexture>& textures) {
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+    if (Wide) {
+        return TBrushBodyReading::InWideVectors(*this, textures);
+    }
+#endif
+    return TBrushBodyReading::InNarrowVectors(*this, textures);
+}
+
+template <bool Wide>
+inline bool TBrushScanner::BrushBodyWith(std::vector<TPlaneTexture>& textures) {
     textures.clear();
     std::size_t at = Next;
     std::size_t line = Lines;
     TPlaneTexture texture{};
     std::size_t next = 0;
-    while (PlaneLine(at, texture, next)) {
+    while (PlaneLine<Wide>(at, texture, next)) {
         texture.Line = line++;
         textures.push_back(texture);
         at = next;
@@ -281,7 +318,8 @@ std::size_t TBrushScanner::AfterLineEnd(std::size_t lineEnd) const {
 // True when every number token is a decimal of at most nine digits, which no
 // limit of integer text can reject: each byte a digit but for a sign that
 // begins the token and is followed by a digit. Tested on all of them at once.
-bool TBrushScanner::AreShortDecimals(const TByteClasses& classes, const TTokenStarts& starts) {
+inline bool TBrushScanner::AreShortDecimals(const TByteClasses& classes,
+                                            const TTokenStarts& starts) {
     const TLineBits spaces = TLineBits::Of(classes.Spaces);
     const TLineBits digits = TLineBits::Of(classes.Digits);
     // The runs follow each other, so the bytes below their ends less those
@@ -304,13 +342,23 @@ bool TBrushScanner::AreShortDecimals(const TByteClasses& classes, const TTokenSt
     return (others | signAlone | run).Empty();
 }
 
-bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::size_t& next) const {
+template <bool Wide>
+inline bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture,
+                                     std::size_t& next) const {
     if (begin >= Data.size()) {
         return false;
     }
     const char* line = Data.data() + begin;
-    const TByteClasses classes =
-        Wide ? ClassifyIn32ByteVectors(line) : ClassifyIn16ByteVectors(line);
+    TByteClasses classes;
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+    if constexpr (Wide) {
+        classes = ClassifyWide(line);
+    } else {
+        classes = ClassifyNarrow(line);
+    }
+#else
+    classes = ClassifyNarrow(line);
+#endif
     // The line ends at the first byte up to the blank that is not a space;
     // it must be a carriage return, so no tab, line feed or control character
     // stands in the line.
@@ -357,7 +405,9 @@ bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture, std::si
     bool isPlane = true;
     for (const TSymbolToken symbol : SymbolTokens) {
         // Both tested, without a branch between: they nearly always hold.
-        isPlane &= (tokenLength(symbol.Token) == 1) & (line[starts[symbol.Token]] == symbol.Symbol);
+        const bool alone = tokenLength(symbol.Token) == 1;
+        const bool symbolic = line[starts[symbol.Token]] == symbol.Symbol;
+        isPlane &= alone & symbolic;
     }
     for (const std::size_t token : AnyTokens) {
         isPlane &= StartsPlainToken(line[starts[token]]);

@@ -39,7 +39,10 @@ public:
 
     // The data begins at the start of a line; Lookahead bytes must be
     // readable behind its end.
-    explicit TBrushScanner(std::string_view data) : Data(data), Wide(UsesWideVectors()) {}
+    // wideVectors chooses the way of reading brushes; true only where
+    // HasWideVectors.
+    explicit TBrushScanner(std::string_view data, bool wideVectors = UsesWideVectors())
+        : Data(data), Wide(wideVectors) {}
 
     // Reads the lines of a brush that follow its "{" line: four or more plane
     // lines and a "}" line, collecting the textures of its planes in order.
@@ -84,11 +87,21 @@ private:
     using TTokenStart = std::uint8_t;
     using TTokenStarts = std::array<TTokenStart, Lookahead / 2 + 2>;
 
-    static bool AreShortDecimals(const TByteClasses& classes, const TTokenStarts& starts);
-
+    // The reading of a brush is built twice, for the processors with wide
+    // vectors and for the others, with the reading of a line and its parts
+    // built into each.
+    friend struct TBrushBodyReading;
+    template <bool Wide>
+    [[gnu::always_inline]] bool BrushBodyWith(std::vector<TPlaneTexture>& textures);
     // A plane line at the given offset: its texture and the offset of the
     // next line.
-    bool PlaneLine(std::size_t begin, TPlaneTexture& texture, std::size_t& next) const;
+    template <bool Wide>
+    [[gnu::always_inline]] bool PlaneLine(std::size_t begin, TPlaneTexture& texture,
+                                          std::size_t& next) const;
+    [[gnu::always_inline]] static bool AreShortDecimals(const TByteClasses& classes,
+                                                        const TTokenStarts& starts);
+    [[gnu::always_inline]] static TByteClasses ClassifyNarrow(const char* bytes);
+    static TByteClasses ClassifyWide(const char* bytes);
     bool BraceLine(std::size_t begin, char brace, std::size_t& next) const;
     // The offset of the line after the line end at the given offset, or 0
     // when that line does not begin within the data.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,6 +113,61 @@ TEST(BrushScanner, ReadsNothingOfABrushOfAnotherShape) {
         EXPECT_FALSE(scanner.BrushBody(textures)) << ::testing::PrintToString(brush);
         EXPECT_TRUE(textures.empty());
         EXPECT_EQ(0U, scanner.LinesRead());
+    }
+}
+
+// All that a scanner reads of the data, brush by brush, as text.
+std::string ReadingOf(const std::string& text, bool wideVectors) {
+    const THeldData data(text);
+    TBrushScanner scanner(data.View(), wideVectors);
+    std::vector<TBrushScanner::TPlaneTexture> textures;
+    std::string reading;
+    for (bool more = true; more;) {
+        more = scanner.BrushBody(textures);
+        for (const TBrushScanner::TPlaneTexture& texture : textures) {
+            reading += std::string(texture.Name) + " " + std::to_string(texture.Line) + " " +
+                       std::to_string(texture.Column) + "\n";
+        }
+        more = scanner.BrushStart() || more;
+        reading +=
+            std::to_string(scanner.LinesRead()) + " " + std::string(scanner.LastLine()) + "\n";
+    }
+    return reading;
+}
+
+TEST(BrushScanner, ReadsTheSameWithEitherWidthOfVectors) {
+    if (!TBrushScanner::HasWideVectors()) {
+        GTEST_SKIP() << "this processor has no wide vectors";
+    }
+    const std::string brushes = Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane +
+                                Other + Plane + "}\r\n{\r\n" + Other + Other + Other + Other +
+                                "}\r\n}\r\n";
+    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9", 20) + '\0' + '\x80';
+    std::uint64_t state = 1618033988;
+    const auto next = [&state](std::uint64_t range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % range;
+    };
+    ASSERT_EQ(ReadingOf(brushes, false), ReadingOf(brushes, true));
+    for (int i = 0; i < 3000; ++i) {
+        std::string changed = brushes;
+        for (std::uint64_t changes = 1 + next(3); changes-- > 0;) {
+            const std::size_t at = next(changed.size());
+            const char byte = bytes[next(bytes.size())];
+            switch (next(3)) {
+            case 0:
+                changed[at] = byte;
+                break;
+            case 1:
+                changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), byte);
+                break;
+            default:
+                changed.erase(at, 1);
+                break;
+            }
+        }
+        ASSERT_EQ(ReadingOf(changed, false), ReadingOf(changed, true))
+            << ::testing::PrintToString(changed);
     }
 }
 
