@@ -35,8 +35,7 @@ private:
     static constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
     static constexpr std::size_t KeyBytes = 16;
 
-    // The name's bytes, zero beyond its end, and its length; a length of 0
-    // marks an empty slot.
+    // The name's bytes and its length; a length of 0 marks an empty slot.
     struct TKey {
         std::uint64_t Head = 0;
         std::uint64_t Tail = 0;
@@ -44,16 +43,33 @@ private:
         bool operator==(const TKey&) const = default;
     };
 
+    // The bytes are read as two pieces that may overlap but together cover
+    // the name, so that names of one length have the same key only when they
+    // are the same; each piece is read whole, never beyond the name.
     static bool MakeKey(std::string_view name, TKey& key) {
-        if (name.empty() || name.size() > KeyBytes) {
+        const std::size_t length = name.size();
+        const char* bytes = name.data();
+        if (length == 0 || length > KeyBytes) {
             return false;
         }
-        char bytes[KeyBytes] = {};
-        std::memcpy(bytes, name.data(), name.size());
-        std::memcpy(&key.Head, bytes, sizeof key.Head);
-        std::memcpy(&key.Tail, bytes + sizeof key.Head, sizeof key.Tail);
-        key.Length = name.size();
+        if (length >= sizeof(std::uint64_t)) {
+            key.Head = Piece<std::uint64_t>(bytes);
+            key.Tail = Piece<std::uint64_t>(bytes + length - sizeof(std::uint64_t));
+        } else if (length >= sizeof(std::uint32_t)) {
+            key.Head = Piece<std::uint32_t>(bytes);
+            key.Tail = Piece<std::uint32_t>(bytes + length - sizeof(std::uint32_t));
+        } else {
+            key.Head = Piece<unsigned char>(bytes);
+            key.Tail = Piece<unsigned char>(bytes + length / 2) << 8 |
+                       Piece<unsigned char>(bytes + length - 1);
+        }
+        key.Length = length;
         return true;
+    }
+    template <class TPiece> static std::uint64_t Piece(const char* bytes) {
+        TPiece piece;
+        std::memcpy(&piece, bytes, sizeof piece);
+        return piece;
     }
     static std::size_t SlotOf(const TKey& key) {
         // Multiplying spreads every byte of the name into the top bits.

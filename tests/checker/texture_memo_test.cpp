@@ -32,6 +32,23 @@ TEST(TextureMemo, HoldsExactlyTheNamesKept) {
     EXPECT_FALSE(memo.Holds(""));
 }
 
+TEST(TextureMemo, TellsANameFromEveryNameOneByteAway) {
+    for (std::size_t length = 1; length <= 16; ++length) {
+        TTextureMemo memo;
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += static_cast<char>('a' + i);
+        }
+        memo.Keep(name);
+        ASSERT_TRUE(memo.Holds(name));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = name;
+            changed[at] = '_';
+            EXPECT_FALSE(memo.Holds(changed)) << changed;
+        }
+    }
+}
+
 TEST(TextureMemo, HoldsEachNameJustKeptAndAShareOfManyInAFixedTable) {
     TTextureMemo memo;
     int held = 0;
