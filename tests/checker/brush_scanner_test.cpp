@@ -142,7 +142,7 @@ TEST(BrushScanner, ReadsTheSameWithEitherWidthOfVectors) {
     const std::string brushes = Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane +
                                 Other + Plane + "}\r\n{\r\n" + Other + Other + Other + Other +
                                 "}\r\n}\r\n";
-    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9", 20) + '\0' + '\x80';
+    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9") + '\0' + '\x80';
     std::uint64_t state = 1618033988;
     const auto next = [&state](std::uint64_t range) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;

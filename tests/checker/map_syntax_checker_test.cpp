@@ -430,7 +430,7 @@ TEST(BrushReading, GivesTheSameCheckAcrossBlocks) {
 TEST(BrushReading, GivesTheSameCheckOnChangedMaps) {
     const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
     const std::string map = World + brush + brush + brush + "}\r\n";
-    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.", 19) + '\0' + '\x80' + '\x1a';
+    const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.") + '\0' + '\x80' + '\x1a';
     std::uint64_t state = 2718281828;
     const auto next = [&state](std::uint64_t range) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
