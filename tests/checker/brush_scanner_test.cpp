@@ -1,5 +1,7 @@
 #include "checker/brush_scanner.h"
 
+#include "checker/random_changes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,29 +145,10 @@ TEST(BrushScanner, ReadsTheSameWithEitherWidthOfVectors) {
                                 Other + Plane + "}\r\n{\r\n" + Other + Other + Other + Other +
                                 "}\r\n}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9") + '\0' + '\x80';
-    std::uint64_t state = 1618033988;
-    const auto next = [&state](std::uint64_t range) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (state >> 33) % range;
-    };
+    testing::TRandomChanges changes(bytes, 1618033988);
     ASSERT_EQ(ReadingOf(brushes, false), ReadingOf(brushes, true));
     for (int i = 0; i < 3000; ++i) {
-        std::string changed = brushes;
-        for (std::uint64_t changes = 1 + next(3); changes-- > 0;) {
-            const std::size_t at = next(changed.size());
-            const char byte = bytes[next(bytes.size())];
-            switch (next(3)) {
-            case 0:
-                changed[at] = byte;
-                break;
-            case 1:
-                changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), byte);
-                break;
-            default:
-                changed.erase(at, 1);
-                break;
-            }
-        }
+        const std::string changed = changes.Change(brushes);
         ASSERT_EQ(ReadingOf(changed, false), ReadingOf(changed, true))
             << ::testing::PrintToString(changed);
     }

@@ -1,6 +1,7 @@
 #include "checker/map_syntax_checker.h"
 
 #include "catalogue/wad_entry_checker.h"
+#include "checker/random_changes.h"
 #include "common/line_writer.h"
 #include "lexer/lexical_analyser.h"
 #include "test_files.h"
@@ -431,28 +432,9 @@ TEST(BrushReading, GivesTheSameCheckOnChangedMaps) {
     const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
     const std::string map = World + brush + brush + brush + "}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.") + '\0' + '\x80' + '\x1a';
-    std::uint64_t state = 2718281828;
-    const auto next = [&state](std::uint64_t range) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (state >> 33) % range;
-    };
+    testing::TRandomChanges changes(bytes, 2718281828);
     for (int i = 0; i < 3000; ++i) {
-        std::string changed = map;
-        for (std::uint64_t changes = 1 + next(3); changes-- > 0;) {
-            const std::size_t at = World.size() + next(changed.size() - World.size());
-            const char byte = bytes[next(bytes.size())];
-            switch (next(3)) {
-            case 0:
-                changed[at] = byte;
-                break;
-            case 1:
-                changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), byte);
-                break;
-            default:
-                changed.erase(at, 1);
-                break;
-            }
-        }
+        const std::string changed = changes.Change(map, World.size());
         ExpectSameCheck(changed);
         if (::testing::Test::HasFailure()) {
             break;
