@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -15,9 +16,9 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #include <immintrin.h>
 #define KESTRELX_CLASSIFY_WITH_AVX2 1
-// The processors with those vectors have the bit instructions too, which find
-// and clear the spaces of a line in one step each.
-#define KESTRELX_WIDE_TARGET __attribute__((target("avx2,bmi")))
+// The processors with those vectors have the bit instructions too, which
+// count, find and clear the spaces of a line in one step each.
+#define KESTRELX_WIDE_TARGET __attribute__((target("avx2,bmi,popcnt")))
 #endif
 
 namespace kestrelx {
@@ -129,7 +130,8 @@ bool TBrushScanner::UsesWideVectors() {
 bool TBrushScanner::HasWideVectors() {
 #ifdef KESTRELX_CLASSIFY_WITH_AVX2
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
+           __builtin_cpu_supports("popcnt") != 0;
 #else
     return false;
 #endif
@@ -239,6 +241,55 @@ inline TBrushScanner::TByteClasses TBrushScanner::ClassifyNarrow(const char* byt
     return ClassifyBytewise(bytes);
 #endif
 }
+
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+namespace {
+
+// Writes the place after each of the first marks of the word, from the given
+// place on, in one run of steps without a test between them. A word without
+// marks left gives a place of 65 or more, written to no purpose.
+template <std::size_t... Step>
+KESTRELX_WIDE_TARGET inline void WritePlacesAfter(std::uint64_t marks, std::size_t firstPlace,
+                                                  std::uint8_t* places,
+                                                  std::index_sequence<Step...>) {
+    ((places[Step] =
+          static_cast<std::uint8_t>(firstPlace + static_cast<unsigned>(std::countr_zero(marks))),
+      marks &= marks - 1),
+     ...);
+}
+
+} // namespace
+
+// With an instruction that counts them, the places after the spaces are
+// written without a test per space, whose outcome would vary from line to
+// line with the number of spaces in each word: the first word's places for
+// as many spaces as a plane line has, then the second word's over the
+// first's surplus.
+KESTRELX_WIDE_TARGET inline bool TBrushScanner::PlacesAfterSpaces(const std::uint64_t (&spaces)[2],
+                                                                  TTokenStarts& starts) {
+    constexpr std::size_t Spaces = PlaneTokens - 1;
+    constexpr std::size_t SecondWordMostly = 8;
+    const auto firstWordSpaces = static_cast<std::size_t>(std::popcount(spaces[0]));
+    const auto secondWordSpaces = static_cast<std::size_t>(std::popcount(spaces[1]));
+    if (firstWordSpaces + secondWordSpaces != Spaces) {
+        return false;
+    }
+    WritePlacesAfter(spaces[0], 1, &starts[1], std::make_index_sequence<Spaces>{});
+    TTokenStart* second = &starts[1 + firstWordSpaces];
+    WritePlacesAfter(spaces[1], WordBits + 1, second, std::make_index_sequence<SecondWordMostly>{});
+    if (secondWordSpaces > SecondWordMostly) {
+        // Long numbers or names early in the line: rare.
+        std::uint64_t bits = spaces[1];
+        for (std::size_t i = 0; i < secondWordSpaces; ++i) {
+            second[i] = static_cast<TTokenStart>(WordBits + 1 +
+                                                 static_cast<unsigned>(std::countr_zero(bits)));
+            bits &= bits - 1;
+        }
+    }
+    return true;
+}
+
+#endif
 
 // Each way of reading a brush, built for the processors that it needs: the
 // reading of a line is built into each of them.
@@ -387,15 +438,21 @@ inline bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture,
     // spaces.
     TTokenStarts starts;
     starts[0] = 0;
-    TTokenStart* place = &starts[1];
-    for (std::size_t word = 0; word < 2; ++word) {
-        const auto firstPlace = static_cast<TTokenStart>(word * WordBits + 1);
-        for (std::uint64_t bits = spaces[word]; bits != 0; bits &= bits - 1) {
-            *place++ = static_cast<TTokenStart>(firstPlace + std::countr_zero(bits));
+    if constexpr (Wide) {
+        if (!PlacesAfterSpaces(spaces, starts)) {
+            return false;
         }
-    }
-    if (place != &starts[PlaneTokens]) {
-        return false;
+    } else {
+        TTokenStart* place = &starts[1];
+        for (std::size_t word = 0; word < 2; ++word) {
+            const auto firstPlace = static_cast<TTokenStart>(word * WordBits + 1);
+            for (std::uint64_t bits = spaces[word]; bits != 0; bits &= bits - 1) {
+                *place++ = static_cast<TTokenStart>(firstPlace + std::countr_zero(bits));
+            }
+        }
+        if (place != &starts[PlaneTokens]) {
+            return false;
+        }
     }
     // The end of the last token stands for the start of a token after it.
     starts[PlaneTokens] = static_cast<TTokenStart>(length + 1);

@@ -102,6 +102,7 @@ private:
                                                         const TTokenStarts& starts);
     [[gnu::always_inline]] static TByteClasses ClassifyNarrow(const char* bytes);
     static TByteClasses ClassifyWide(const char* bytes);
+    static bool PlacesAfterSpaces(const std::uint64_t (&spaces)[2], TTokenStarts& starts);
     bool BraceLine(std::size_t begin, char brace, std::size_t& next) const;
     // The offset of the line after the line end at the given offset, or 0
     // when that line does not begin within the data.
