@@ -38,9 +38,8 @@ public:
     };
 
     // The data begins at the start of a line; Lookahead bytes must be
-    // readable behind its end.
-    // wideVectors chooses the way of reading brushes; true only where
-    // HasWideVectors.
+    // readable behind its end. wideVectors chooses the way of reading
+    // brushes, and may be true only where HasWideVectors is.
     explicit TBrushScanner(std::string_view data, bool wideVectors = UsesWideVectors())
         : Data(data), Wide(wideVectors) {}
 
@@ -70,8 +69,9 @@ public:
     };
     static TByteClasses Classify(const char* bytes);
     // The ways that Classify may take: 32-byte vectors where the processor
-    // has them (HasWideVectors; called elsewhere, ClassifyIn32ByteVectors may
-    // stop the program), else 16-byte ones, else byte by byte.
+    // has them and the bit instructions that go with them (HasWideVectors;
+    // no other processor can run ClassifyIn32ByteVectors), else 16-byte
+    // vectors, else byte by byte.
     static bool HasWideVectors();
     // What HasWideVectors answered when first asked.
     static bool UsesWideVectors();

@@ -240,6 +240,8 @@ void TMapSyntaxChecker::Texture() {
     NextToken();
 }
 
+// The catalogue holds every name it has been asked about and knows it from
+// then on, so a name it has answered for once needs no second lookup.
 bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
     if (TexturesAnswered.Holds(name)) {
         return true;
