@@ -291,6 +291,175 @@ KESTRELX_WIDE_TARGET inline bool TBrushScanner::PlacesAfterSpaces(const std::uin
 
 #endif
 
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+namespace {
+
+// What a look at a whole plane line in wide vectors tells: a plane line, or
+// none, or neither for sure (a number in other text than short decimals, a
+// quote or slash in a texture or flag), which the reading token by token
+// decides.
+enum class TPlaneLineLook { Plane, NotPlane, Unsure };
+
+struct TPlaneLineSight {
+    std::size_t Length = 0;
+    std::size_t TextureStart = 0;
+    std::size_t TextureLength = 0;
+};
+
+KESTRELX_WIDE_TARGET inline __m256i Is(__m256i v, char byte) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(byte));
+}
+
+// A vector's bytes of all bits set, one bit each.
+KESTRELX_WIDE_TARGET inline std::uint64_t Marks(__m256i v) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
+}
+
+// What each token of a plane line must be, by its index: its symbol, or one
+// of these.
+constexpr char NumberKind = 1;
+constexpr char AnyKind = 2;
+constexpr char NoKind = 3;
+constexpr int PlaneLineSpaces = 20;
+
+// Looks at every byte of a plane line at once: counting the spaces up to each
+// byte gives the index of the token it stands in, and the index the kind of
+// token it must be part of, so that no token's place is sought one by one.
+// The byte after each, read with it, tells whether a symbol stands alone,
+// whether a space is followed by a token and whether a sign begins its number
+// and is followed by a digit. A line of more tokens than a plane line's comes
+// out as no plane line by its count of spaces, whatever kinds its later bytes
+// are given.
+KESTRELX_WIDE_TARGET inline TPlaneLineLook LookAtPlaneLine(const char* line,
+                                                           TPlaneLineSight& sight) {
+    constexpr std::size_t VectorSize = 32;
+    constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
+    constexpr std::size_t Vectors = TBrushScanner::Lookahead / VectorSize;
+    constexpr char N = NumberKind;
+    constexpr char A = AnyKind;
+    constexpr char X = NoKind;
+    // Indices 0 to 15 and 16 to 31, in each half of a vector.
+    const __m256i firstKinds =
+        _mm256_setr_epi8('(', N, N, N, ')', '(', N, N, N, ')', '(', N, N, N, ')', A, //
+                         '(', N, N, N, ')', '(', N, N, N, ')', '(', N, N, N, ')', A);
+    const __m256i laterKinds = _mm256_setr_epi8(N, N, N, A, A, X, X, X, X, X, X, X, X, X, X, X, //
+                                                N, N, N, A, A, X, X, X, X, X, X, X, X, X, X, X);
+    const __m256i spaces = _mm256_set1_epi8(static_cast<char>(Space));
+    const __m256i zeros = _mm256_set1_epi8('0');
+    const __m256i nines = _mm256_set1_epi8(9);
+    const __m256i lastByteOfHalf = _mm256_set1_epi8(15);
+    const __m256i firstKindsOnly = _mm256_set1_epi8(0x70);
+    const __m256i sixteens = _mm256_set1_epi8(16);
+    const __m256i textureIndex = _mm256_set1_epi8(static_cast<char>(TextureToken));
+    std::uint64_t spaceMarks[2] = {};
+    std::uint64_t lowMarks[2] = {};
+    std::uint64_t goodMarks[2] = {};
+    std::uint64_t digitMarks[2] = {};
+    std::uint64_t textureMarks[2] = {};
+    // The spaces before the vector, in each of its bytes.
+    __m256i spacesBefore = _mm256_setzero_si256();
+#pragma GCC unroll 4
+    for (std::size_t vector = 0; vector < Vectors; ++vector) {
+        const char* at = line + vector * VectorSize;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i isSpace = _mm256_cmpeq_epi8(v, spaces);
+        const __m256i isLow = _mm256_cmpeq_epi8(_mm256_max_epu8(v, spaces), spaces);
+        const __m256i fromZero = _mm256_sub_epi8(v, zeros);
+        const __m256i isDigit = _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, nines), fromZero);
+        const __m256i isSign = _mm256_or_si256(Is(v, '-'), Is(v, '+'));
+        const __m256i isQuoteOrSlash = _mm256_or_si256(Is(v, '"'), Is(v, '/'));
+        const __m256i afterFromZero = _mm256_sub_epi8(after, zeros);
+        const __m256i digitAfter =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(afterFromZero, nines), afterFromZero);
+        const __m256i signAfter = _mm256_or_si256(Is(after, '-'), Is(after, '+'));
+        const __m256i spaceAfter = _mm256_cmpeq_epi8(after, spaces);
+        const __m256i lowAfter = _mm256_cmpeq_epi8(_mm256_max_epu8(after, spaces), spaces);
+        // The spaces up to each byte: summed within each half, then the first
+        // half's sum added to the second's and the spaces before to both.
+        __m256i index = _mm256_sub_epi8(_mm256_setzero_si256(), isSpace);
+        index = _mm256_add_epi8(index, _mm256_slli_si256(index, 1));
+        index = _mm256_add_epi8(index, _mm256_slli_si256(index, 2));
+        index = _mm256_add_epi8(index, _mm256_slli_si256(index, 4));
+        index = _mm256_add_epi8(index, _mm256_slli_si256(index, 8));
+        const __m256i firstHalfSum =
+            _mm256_shuffle_epi8(_mm256_permute2x128_si256(index, index, 0x08), lastByteOfHalf);
+        index = _mm256_add_epi8(_mm256_add_epi8(index, firstHalfSum), spacesBefore);
+        spacesBefore =
+            _mm256_shuffle_epi8(_mm256_permute2x128_si256(index, index, 0x11), lastByteOfHalf);
+        // A space takes the index of the token after it, and must be followed
+        // by one.
+        const __m256i kind = _mm256_or_si256(
+            _mm256_shuffle_epi8(firstKinds, _mm256_adds_epu8(index, firstKindsOnly)),
+            _mm256_shuffle_epi8(laterKinds, _mm256_sub_epi8(index, sixteens)));
+        const __m256i goodSpace = _mm256_andnot_si256(lowAfter, isSpace);
+        const __m256i goodSymbol = _mm256_and_si256(_mm256_cmpeq_epi8(v, kind), spaceAfter);
+        const __m256i goodOther =
+            _mm256_andnot_si256(_mm256_or_si256(isSpace, isQuoteOrSlash), Is(kind, AnyKind));
+        // A digit followed by a sign, or a sign by anything but a digit, would
+        // put a sign elsewhere than at the start of a number.
+        const __m256i isNumber = Is(kind, NumberKind);
+        const __m256i goodNumber =
+            _mm256_and_si256(isNumber, _mm256_or_si256(_mm256_andnot_si256(signAfter, isDigit),
+                                                       _mm256_and_si256(isSign, digitAfter)));
+        const __m256i good = _mm256_or_si256(_mm256_or_si256(goodSpace, goodSymbol),
+                                             _mm256_or_si256(goodOther, goodNumber));
+        const std::uint64_t vectorSpaces = Marks(isSpace);
+        const std::uint64_t vectorLow = Marks(isLow);
+        const unsigned shift = static_cast<unsigned>((vector % VectorsPerWord) * VectorSize);
+        const std::size_t word = vector / VectorsPerWord;
+        spaceMarks[word] |= vectorSpaces << shift;
+        lowMarks[word] |= vectorLow << shift;
+        goodMarks[word] |= Marks(good) << shift;
+        digitMarks[word] |= Marks(_mm256_and_si256(isNumber, isDigit)) << shift;
+        // The texture's bytes, and the space before it.
+        textureMarks[word] |= Marks(_mm256_cmpeq_epi8(index, textureIndex)) << shift;
+        if ((vectorLow & ~vectorSpaces) != 0) {
+            break;
+        }
+    }
+    // The line ends at the first byte up to the blank that is not a space.
+    const TLineBits ends = TLineBits::Of(lowMarks) & ~TLineBits::Of(spaceMarks);
+    std::size_t length = 0;
+    if (ends.Low != 0) {
+        length = static_cast<std::size_t>(std::countr_zero(ends.Low));
+    } else if (ends.High != 0) {
+        length = WordBits + static_cast<std::size_t>(std::countr_zero(ends.High));
+    } else {
+        return TPlaneLineLook::NotPlane;
+    }
+    const TLineBits inLine = TLineBits::Below(length);
+    const TLineBits lineSpaces = TLineBits::Of(spaceMarks) & inLine;
+    const bool planeCount =
+        std::popcount(lineSpaces.Low) + std::popcount(lineSpaces.High) == PlaneLineSpaces;
+    if (line[length] != CarriageReturn || length == 0 || !planeCount) {
+        return TPlaneLineLook::NotPlane;
+    }
+    // Every byte as its token wants it, and no number of ten digits or more:
+    // runs of two, four, eight, then ten digits.
+    const TLineBits wrong = inLine & ~TLineBits::Of(goodMarks);
+    TLineBits run = TLineBits::Of(digitMarks) & inLine;
+    run = run & run.Earlier(1);
+    run = run & run.Earlier(2);
+    run = run & run.Earlier(4);
+    run = run & run.Earlier(2);
+    if (line[0] == ' ' || !(wrong | run).Empty()) {
+        return TPlaneLineLook::Unsure;
+    }
+    const TLineBits texture = TLineBits::Of(textureMarks);
+    const std::size_t spaceBefore =
+        texture.Low != 0 ? static_cast<std::size_t>(std::countr_zero(texture.Low))
+                         : WordBits + static_cast<std::size_t>(std::countr_zero(texture.High));
+    sight.Length = length;
+    sight.TextureStart = spaceBefore + 1;
+    sight.TextureLength =
+        static_cast<std::size_t>(std::popcount(texture.Low) + std::popcount(texture.High)) - 1;
+    return TPlaneLineLook::Plane;
+}
+
+} // namespace
+#endif
+
 // Each way of reading a brush, built for the processors that it needs: the
 // reading of a line is built into each of them.
 struct TBrushBodyReading {
@@ -400,6 +569,25 @@ inline bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture,
         return false;
     }
     const char* line = Data.data() + begin;
+#ifdef KESTRELX_CLASSIFY_WITH_AVX2
+    if constexpr (Wide) {
+        TPlaneLineSight sight;
+        switch (LookAtPlaneLine(line, sight)) {
+        case TPlaneLineLook::NotPlane:
+            return false;
+        case TPlaneLineLook::Plane:
+            if (begin + sight.Length >= Data.size()) {
+                return false;
+            }
+            texture.Name = {line + sight.TextureStart, sight.TextureLength};
+            texture.Column = sight.TextureStart + 1;
+            next = AfterLineEnd(begin + sight.Length);
+            return next != 0;
+        case TPlaneLineLook::Unsure:
+            break;
+        }
+    }
+#endif
     TByteClasses classes;
 #ifdef KESTRELX_CLASSIFY_WITH_AVX2
     if constexpr (Wide) {

@@ -70,10 +70,16 @@ TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
 
 const std::string Plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1\r\n";
 const std::string Other = "( -1728 1600 -272 ) ( $1F -0 +7 ) ( 1 2 3 ) *04water1 0 0 0 1.0 x\r";
+// A line of more than three 32-byte blocks, its texture after the first 64
+// bytes, with numbers of nine digits; and the same with one of ten.
+const std::string Long = "( -123456789 987654321 +12345678 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
+                         "SKY_TEXTURE_4 123456789 -16 +0 1.000000 1.000000\r\n";
+const std::string TenDigits = "( 1234567890 0 0 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
+                              "SKY_TEXTURE_4 12 -16 +0 1.000000 1.000000\r\n";
 
 TEST(BrushScanner, ReadsBrushesAndTheirTextures) {
     const THeldData data(Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane + Plane +
-                         Plane + Plane + "}\r\n}\r\n");
+                         Plane + Long + "}\r\n}\r\n");
     TBrushScanner scanner(data.View());
     std::vector<TBrushScanner::TPlaneTexture> textures;
     ASSERT_TRUE(scanner.BrushBody(textures));
@@ -92,6 +98,8 @@ TEST(BrushScanner, ReadsBrushesAndTheirTextures) {
     ASSERT_TRUE(scanner.BrushBody(textures));
     EXPECT_EQ(5U, textures.size());
     EXPECT_EQ(10U, textures[4].Line);
+    EXPECT_EQ("SKY_TEXTURE_4", textures[4].Name);
+    EXPECT_EQ(73U, textures[4].Column);
     EXPECT_EQ(12U, scanner.LinesRead());
     // The entity's "}" starts no brush.
     EXPECT_FALSE(scanner.BrushStart());
@@ -141,8 +149,8 @@ TEST(BrushScanner, ReadsTheSameWithEitherWidthOfVectors) {
     if (!TBrushScanner::HasWideVectors()) {
         GTEST_SKIP() << "this processor has no wide vectors";
     }
-    const std::string brushes = Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane +
-                                Other + Plane + "}\r\n{\r\n" + Other + Other + Other + Other +
+    const std::string brushes = Plane + Other + Plane + Long + "}\r\n{\r\n" + Plane + Long + Other +
+                                TenDigits + "}\r\n{\r\n" + Other + Long + Other + Other +
                                 "}\r\n}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9") + '\0' + '\x80';
     testing::TRandomChanges changes(bytes, 1618033988);
