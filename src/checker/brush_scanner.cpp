@@ -89,6 +89,15 @@ TLineBits TLineBits::Below(std::size_t place) {
     return BitsBelow[place];
 }
 
+// Runs of two, four, eight, then ten digits or more.
+bool HasTenDigitsInARow(TLineBits digits) {
+    TLineBits run = digits & digits.Earlier(1);
+    run = run & run.Earlier(2);
+    run = run & run.Earlier(4);
+    run = run & run.Earlier(2);
+    return !run.Empty();
+}
+
 // A quote starts a quoted token, a slash perhaps a comment: the lexer reads
 // neither as a plain token.
 bool StartsPlainToken(char first) {
@@ -306,6 +315,7 @@ struct TPlaneLineSight {
     std::size_t TextureLength = 0;
 };
 
+// The bytes of the vector that are the given byte, all bits set.
 KESTRELX_WIDE_TARGET inline __m256i Is(__m256i v, char byte) {
     return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(byte));
 }
@@ -435,15 +445,10 @@ KESTRELX_WIDE_TARGET inline TPlaneLineLook LookAtPlaneLine(const char* line,
     if (line[length] != CarriageReturn || length == 0 || !planeCount) {
         return TPlaneLineLook::NotPlane;
     }
-    // Every byte as its token wants it, and no number of ten digits or more:
-    // runs of two, four, eight, then ten digits.
+    // Every byte as its token wants it, and no number of ten digits or more.
     const TLineBits wrong = inLine & ~TLineBits::Of(goodMarks);
-    TLineBits run = TLineBits::Of(digitMarks) & inLine;
-    run = run & run.Earlier(1);
-    run = run & run.Earlier(2);
-    run = run & run.Earlier(4);
-    run = run & run.Earlier(2);
-    if (line[0] == ' ' || !(wrong | run).Empty()) {
+    if (line[0] == ' ' || !wrong.Empty() ||
+        HasTenDigitsInARow(TLineBits::Of(digitMarks) & inLine)) {
         return TPlaneLineLook::Unsure;
     }
     const TLineBits texture = TLineBits::Of(textureMarks);
@@ -553,13 +558,7 @@ inline bool TBrushScanner::AreShortDecimals(const TByteClasses& classes,
         TLineBits::Of(classes.Signs) & numbers & (spaces.Later() | TLineBits::Below(1));
     const TLineBits others = numbers & ~digits & ~spaces & ~signs;
     const TLineBits signAlone = signs.Later() & ~digits;
-    // Runs of two, four, eight, then ten digits or more.
-    TLineBits run = digits & numbers;
-    run = run & run.Earlier(1);
-    run = run & run.Earlier(2);
-    run = run & run.Earlier(4);
-    run = run & run.Earlier(2);
-    return (others | signAlone | run).Empty();
+    return (others | signAlone).Empty() && !HasTenDigitsInARow(digits & numbers);
 }
 
 template <bool Wide>
