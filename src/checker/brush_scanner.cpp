@@ -370,6 +370,8 @@ KESTRELX_WIDE_TARGET inline TPlaneLineLook LookAtPlaneLine(const char* line,
     __m256i spacesBefore = _mm256_setzero_si256();
 #pragma GCC unroll 4
     for (std::size_t vector = 0; vector < Vectors; ++vector) {
+        // The byte after the last block is readable too: a line starts before
+        // the end of the data, so it lies within the readable bytes behind it.
         const char* at = line + vector * VectorSize;
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
