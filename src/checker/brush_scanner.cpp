@@ -147,6 +147,36 @@ bool TBrushScanner::HasWideVectors() {
 }
 
 #ifdef KESTRELX_CLASSIFY_WITH_AVX2
+namespace {
+
+// The bytes of a vector that are of a class, all bits set.
+KESTRELX_WIDE_TARGET inline __m256i Is(__m256i v, char byte) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(byte));
+}
+
+// A byte is at most a space when the larger of it and a space is a space,
+// and a digit when it is at most 9 above '0'.
+KESTRELX_WIDE_TARGET inline __m256i IsAtMostSpace(__m256i v) {
+    const __m256i spaces = _mm256_set1_epi8(static_cast<char>(Space));
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(v, spaces), spaces);
+}
+
+KESTRELX_WIDE_TARGET inline __m256i IsDigit(__m256i v) {
+    const __m256i fromZero = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
+}
+
+KESTRELX_WIDE_TARGET inline __m256i IsSign(__m256i v) {
+    return _mm256_or_si256(Is(v, '-'), Is(v, '+'));
+}
+
+// A vector's bytes of all bits set, one bit each.
+KESTRELX_WIDE_TARGET inline std::uint64_t Marks(__m256i v) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
+}
+
+} // namespace
+
 KESTRELX_WIDE_TARGET TBrushScanner::TByteClasses
 TBrushScanner::ClassifyIn32ByteVectors(const char* bytes) {
     return ClassifyWide(bytes);
@@ -158,26 +188,13 @@ TBrushScanner::ClassifyWide(const char* bytes) {
     constexpr std::size_t VectorSize = 32;
     constexpr std::size_t VectorsPerWord = WordBits / VectorSize;
     TByteClasses classes{};
-    const __m256i spaces = _mm256_set1_epi8(static_cast<char>(Space));
-    const __m256i zeros = _mm256_set1_epi8('0');
-    const __m256i nines = _mm256_set1_epi8(9);
-    const __m256i minuses = _mm256_set1_epi8('-');
-    const __m256i pluses = _mm256_set1_epi8('+');
     for (std::size_t vector = 0; vector < Lookahead / VectorSize; ++vector) {
         const __m256i v =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + vector * VectorSize));
-        const __m256i fromZero = _mm256_sub_epi8(v, zeros);
-        const auto marks = [](int mask) {
-            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask));
-        };
-        const std::uint64_t vectorSpaces =
-            marks(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, spaces)));
-        const std::uint64_t vectorLow =
-            marks(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, spaces), spaces)));
-        const std::uint64_t vectorDigits = marks(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, nines), fromZero)));
-        const std::uint64_t vectorSigns = marks(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, minuses), _mm256_cmpeq_epi8(v, pluses))));
+        const std::uint64_t vectorSpaces = Marks(Is(v, static_cast<char>(Space)));
+        const std::uint64_t vectorLow = Marks(IsAtMostSpace(v));
+        const std::uint64_t vectorDigits = Marks(IsDigit(v));
+        const std::uint64_t vectorSigns = Marks(IsSign(v));
         const unsigned shift = static_cast<unsigned>((vector % VectorsPerWord) * VectorSize);
         const std::size_t word = vector / VectorsPerWord;
         classes.Spaces[word] |= vectorSpaces << shift;
@@ -315,16 +332,6 @@ struct TPlaneLineSight {
     std::size_t TextureLength = 0;
 };
 
-// The bytes of the vector that are the given byte, all bits set.
-KESTRELX_WIDE_TARGET inline __m256i Is(__m256i v, char byte) {
-    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(byte));
-}
-
-// A vector's bytes of all bits set, one bit each.
-KESTRELX_WIDE_TARGET inline std::uint64_t Marks(__m256i v) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
-}
-
 // What each token of a plane line must be, by its index: its symbol, or one
 // of these.
 constexpr char NumberKind = 1;
@@ -355,8 +362,6 @@ KESTRELX_WIDE_TARGET inline TPlaneLineLook LookAtPlaneLine(const char* line,
     const __m256i laterKinds = _mm256_setr_epi8(N, N, N, A, A, X, X, X, X, X, X, X, X, X, X, X, //
                                                 N, N, N, A, A, X, X, X, X, X, X, X, X, X, X, X);
     const __m256i spaces = _mm256_set1_epi8(static_cast<char>(Space));
-    const __m256i zeros = _mm256_set1_epi8('0');
-    const __m256i nines = _mm256_set1_epi8(9);
     const __m256i lastByteOfHalf = _mm256_set1_epi8(15);
     const __m256i firstKindsOnly = _mm256_set1_epi8(0x70);
     const __m256i sixteens = _mm256_set1_epi8(16);
@@ -376,17 +381,14 @@ KESTRELX_WIDE_TARGET inline TPlaneLineLook LookAtPlaneLine(const char* line,
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
         const __m256i isSpace = _mm256_cmpeq_epi8(v, spaces);
-        const __m256i isLow = _mm256_cmpeq_epi8(_mm256_max_epu8(v, spaces), spaces);
-        const __m256i fromZero = _mm256_sub_epi8(v, zeros);
-        const __m256i isDigit = _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, nines), fromZero);
-        const __m256i isSign = _mm256_or_si256(Is(v, '-'), Is(v, '+'));
+        const __m256i isLow = IsAtMostSpace(v);
+        const __m256i isDigit = IsDigit(v);
+        const __m256i isSign = IsSign(v);
         const __m256i isQuoteOrSlash = _mm256_or_si256(Is(v, '"'), Is(v, '/'));
-        const __m256i afterFromZero = _mm256_sub_epi8(after, zeros);
-        const __m256i digitAfter =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(afterFromZero, nines), afterFromZero);
-        const __m256i signAfter = _mm256_or_si256(Is(after, '-'), Is(after, '+'));
+        const __m256i digitAfter = IsDigit(after);
+        const __m256i signAfter = IsSign(after);
         const __m256i spaceAfter = _mm256_cmpeq_epi8(after, spaces);
-        const __m256i lowAfter = _mm256_cmpeq_epi8(_mm256_max_epu8(after, spaces), spaces);
+        const __m256i lowAfter = IsAtMostSpace(after);
         // The spaces up to each byte: summed within each half, then the first
         // half's sum added to the second's and the spaces before to both.
         __m256i index = _mm256_sub_epi8(_mm256_setzero_si256(), isSpace);
