@@ -250,11 +250,7 @@ void TMapGenerator::KeyValue(std::string_view key, std::string_view value) {
 
 void TMapGenerator::OriginKey(std::int32_t x, std::int32_t y, std::int32_t z) {
     Pending.append("\"origin\" \"");
-    AppendInt(x);
-    Pending += ' ';
-    AppendInt(y);
-    Pending += ' ';
-    AppendInt(z);
+    AppendThreeInts(x, y, z);
     Pending += '"';
     Pending.append(LineEnd);
 }
@@ -300,11 +296,7 @@ void TMapGenerator::Plane(const std::int32_t (&points)[3][3], const std::string&
         yScale = &Random.Pick(FaceScales);
     }
     Pending += ' ';
-    AppendInt(xOffset);
-    Pending += ' ';
-    AppendInt(yOffset);
-    Pending += ' ';
-    AppendInt(rotation);
+    AppendThreeInts(xOffset, yOffset, rotation);
     Pending += ' ';
     Pending.append(*xScale);
     Pending += ' ';
@@ -318,6 +310,14 @@ void TMapGenerator::AppendInt(std::int32_t value) {
     char digits[12];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
     Pending.append(digits, result.ptr);
+}
+
+void TMapGenerator::AppendThreeInts(std::int32_t first, std::int32_t second, std::int32_t third) {
+    AppendInt(first);
+    Pending += ' ';
+    AppendInt(second);
+    Pending += ' ';
+    AppendInt(third);
 }
 
 void TMapGenerator::AppendLine(std::string_view text) {

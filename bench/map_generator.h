@@ -54,6 +54,8 @@ private:
     void Brush(const TBox& box, const TFaceTextures& textures);
     void Plane(const std::int32_t (&points)[3][3], const std::string& texture);
     void AppendInt(std::int32_t value);
+    // Three integers with a space between each two.
+    void AppendThreeInts(std::int32_t first, std::int32_t second, std::int32_t third);
     void AppendLine(std::string_view text);
     void PassOn(bool all);
 
