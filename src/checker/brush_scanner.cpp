@@ -1,6 +1,7 @@
 #include "checker/brush_scanner.h"
 
 #include "checker/integer_text.h"
+#include "lexer/lexical_analyser.h"
 
 #include <array>
 #include <bit>
@@ -96,12 +97,6 @@ bool HasTenDigitsInARow(TLineBits digits) {
     run = run & run.Earlier(4);
     run = run & run.Earlier(2);
     return !run.Empty();
-}
-
-// A quote starts a quoted token, a slash perhaps a comment: the lexer reads
-// neither as a plain token.
-bool StartsPlainToken(char first) {
-    return first != '"' && first != '/';
 }
 
 } // namespace
@@ -658,7 +653,8 @@ inline bool TBrushScanner::PlaneLine(std::size_t begin, TPlaneTexture& texture,
         isPlane &= alone & symbolic;
     }
     for (const std::size_t token : AnyTokens) {
-        isPlane &= StartsPlainToken(line[starts[token]]);
+        // A quote starts a quoted token, a slash perhaps a comment.
+        isPlane &= !lexer_detail::IsSpecialStart(line[starts[token]]);
     }
     if (!isPlane) {
         return false;
