@@ -97,7 +97,7 @@ TCheck Check(std::string_view text, bool quoteLines, bool withCatalogue, bool to
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
     TMapSyntaxChecker checker(lexer, catalogue.get(), quoteLines, output);
     if (tokenByToken) {
-        checker.ReadBrushesTokenByToken();
+        checker.StopReadingLineWise();
     }
     checker.Check();
     Require(checker.Entities >= 0 && checker.Brushes >= 0 && checker.Planes >= 0 &&

@@ -37,9 +37,6 @@ constexpr std::string_view ExcerptMarker = "===>";
 constexpr std::string_view ExcerptPrefix = "             \"...";
 constexpr std::string_view ExcerptSuffix = " ...\"";
 
-static_assert(TBrushScanner::Lookahead <= TLexicalAnalyser::ReadablePadding,
-              "the scanner reads behind the data no further than the lexer allows");
-
 // A brush error caught after this many errors is taken for a recovery that
 // keeps failing.
 constexpr std::int64_t LoopLimit = 20;
@@ -137,7 +134,7 @@ void TMapSyntaxChecker::Value() {
 
 void TMapSyntaxChecker::Brush_List() {
     while (TokenIs("{")) {
-        if (ReadBrushesInOnePass()) {
+        if (ReadBrushesLineWise()) {
             continue;
         }
         try {
@@ -156,38 +153,31 @@ void TMapSyntaxChecker::Brush_List() {
 }
 
 // Brushes as map editors write them are read a line at a time, and the lexer
-// is then moved on past them, as if it had read each of their tokens. What
-// the scanner does not recognise is left to Brush, which sees it whole.
-bool TMapSyntaxChecker::ReadBrushesInOnePass() {
-    if (!ScanBrushes) {
+// then goes on at the last line read, a brace. What the line-wise reading
+// does not recognise is left to Brush, which sees it whole.
+bool TMapSyntaxChecker::ReadBrushesLineWise() {
+    if (!ReadsLineWise) {
         return false;
     }
-    // The data starts on the line after the brush's "{".
-    const std::int64_t firstLine = Lexer.LineNumber() + 1;
-    TBrushScanner scanner(Lexer.UnreadLines());
+    TLineWiseReader reader(Lexer.LinesHeld());
     bool brushEnded = false;
-    while (scanner.BrushBody(ScannedTextures)) {
-        for (const TBrushScanner::TPlaneTexture& texture : ScannedTextures) {
-            if (WadChecker != nullptr && !IsTextureKnown(texture.Name)) {
-                WarningAt(firstLine + static_cast<std::int64_t>(texture.Line),
-                          static_cast<std::int64_t>(texture.Column),
-                          TextureNotFoundText(texture.Name));
-            }
+    while (reader.BrushBody(LineWiseTextures)) {
+        for (const TLineWiseReader::TPlaneTexture& texture : LineWiseTextures) {
+            AcceptTexture(texture.Name, texture.Line, texture.Column);
+            AcceptPlane();
         }
-        Planes += static_cast<std::int64_t>(ScannedTextures.size());
-        ++Brushes;
+        AcceptBrush();
         brushEnded = true;
-        if (!scanner.BrushStart()) {
+        if (!reader.BrushStart()) {
             break;
         }
         brushEnded = false;
     }
-    if (scanner.LinesRead() == 0) {
+    if (reader.LinesRead() == 0) {
         return false;
     }
-    Lexer.SkipToLine(scanner.LastLine(),
-                     firstLine + static_cast<std::int64_t>(scanner.LinesRead()) - 1);
-    Lexer.TakeLastTokenOfLine(scanner.LastLine());
+    Lexer.ResumeAtLine(reader.LastLineBegin(), reader.LastLineNumber());
+    NextToken();
     if (brushEnded) {
         // Past the brush's "}", as Brush leaves it; otherwise the current
         // token is the "{" of the next brush.
@@ -203,7 +193,7 @@ void TMapSyntaxChecker::Brush() {
     }
     Plane_List();
     Expect("Ending brush.", "}");
-    ++Brushes;
+    AcceptBrush();
 }
 
 void TMapSyntaxChecker::Plane_List() {
@@ -222,7 +212,7 @@ void TMapSyntaxChecker::Plane() {
     Num();
     Flag();
     Flag();
-    ++Planes;
+    AcceptPlane();
 }
 
 void TMapSyntaxChecker::Point() {
@@ -234,14 +224,17 @@ void TMapSyntaxChecker::Point() {
 }
 
 void TMapSyntaxChecker::Texture() {
-    if (WadChecker != nullptr && !IsTextureKnown(Token())) {
-        Warning(TextureNotFoundText(Token()));
-    }
+    AcceptTexture(Token(), Lexer.LineNumber(), TokenColumn());
     NextToken();
 }
 
-// The catalogue holds every name it has been asked about and knows it from
-// then on, so a name it has answered for once needs no second lookup.
+void TMapSyntaxChecker::AcceptTexture(std::string_view name, std::int64_t line,
+                                      std::int64_t column) {
+    if (WadChecker != nullptr && !IsTextureKnown(name)) {
+        WarningAt(line, column, std::string(TextureNotFound) + std::string(name) + "'");
+    }
+}
+
 bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
     if (TexturesAnswered.Holds(name)) {
         return true;
@@ -252,16 +245,12 @@ bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
     return known;
 }
 
-std::string TMapSyntaxChecker::TextureNotFoundText(std::string_view name) {
-    return std::string(TextureNotFound) + std::string(name) + "'";
-}
-
 void TMapSyntaxChecker::Flag() {
     NextToken();
 }
 
 void TMapSyntaxChecker::Num() {
-    if (!IsShortDecimal(Lexer.TokenHead(), Token().size()) && !IsIntegerText(Token())) {
+    if (!IsIntegerText(Token())) {
         RaiseError("", "<Num>");
     }
     NextToken();

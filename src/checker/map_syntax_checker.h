@@ -4,7 +4,7 @@
 // the brush has been skipped, and the check goes on with the next brush.
 #pragma once
 
-#include "checker/brush_scanner.h"
+#include "checker/line_wise_reader.h"
 #include "checker/texture_memo.h"
 
 #include <cstdint>
@@ -37,9 +37,9 @@ public:
     std::int64_t Errors = 0;
     std::int64_t Warnings = 0;
 
-    // Brushes are read token by token, without the line-wise reading of the
-    // usual brushes: the two readings must give the same check.
-    void ReadBrushesTokenByToken() { ScanBrushes = false; }
+    // Turns the line-wise reading of the usual brushes off, so that every
+    // brush is read token by token: the two readings must give the same check.
+    void StopReadingLineWise() { ReadsLineWise = false; }
 
 private:
     enum class TKeyKind { ClassName, Wad, Other };
@@ -52,16 +52,20 @@ private:
     TKeyKind Key();
     void Value();
     void Brush_List();
-    bool ReadBrushesInOnePass();
+    bool ReadBrushesLineWise();
     void Brush();
     void Plane_List();
     void Plane();
     void Point();
     void Texture();
     bool IsTextureKnown(std::string_view name);
-    static std::string TextureNotFoundText(std::string_view name);
     void Flag();
     void Num();
+
+    // What a brush, a plane and a texture leave, whichever reading met them.
+    void AcceptBrush() { ++Brushes; }
+    void AcceptPlane() { ++Planes; }
+    void AcceptTexture(std::string_view name, std::int64_t line, std::int64_t column);
 
     // Reading and raising.
     std::string_view Token() const;
@@ -86,7 +90,7 @@ private:
     TWadEntryChecker* WadChecker;
     bool QuoteLines;
     TLineWriter& Output;
-    bool ScanBrushes = true;
+    bool ReadsLineWise = true;
 
     // The working state of one check.
     std::string ErrorMessage;
@@ -94,7 +98,7 @@ private:
     std::string WadValue;
     std::string LoweredTexture;
     TTextureMemo TexturesAnswered;
-    std::vector<TBrushScanner::TPlaneTexture> ScannedTextures;
+    std::vector<TLineWiseReader::TPlaneTexture> LineWiseTextures;
 };
 
 } // namespace kestrelx

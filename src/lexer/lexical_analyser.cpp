@@ -12,8 +12,8 @@ namespace kestrelx {
 
 namespace {
 
-constexpr char CarriageReturn = '\r';
-constexpr char LineFeed = '\n';
+using lexer_detail::LineFeed;
+
 constexpr char CtrlZ = '\x1a';
 constexpr unsigned char DoubleQuote = '"';
 constexpr unsigned char Slash = '/';
@@ -137,16 +137,9 @@ void TLexicalAnalyser::ReadNextLine() {
     }
     std::size_t begin = NextLineBegin;
     std::size_t scan = begin;
-    bool endedByReturn = false;
     for (;;) {
-        const void* found = std::memchr(Buffer.get() + scan, CarriageReturn, DataEnd - scan);
-        if (found != nullptr) {
-            scan = static_cast<std::size_t>(static_cast<const char*>(found) - Buffer.get());
-            endedByReturn = true;
-            break;
-        }
-        scan = DataEnd;
-        if (InputExhausted) {
+        scan = lexer_detail::FindLineEnd(Buffer.get(), scan, DataEnd);
+        if (scan < DataEnd || InputExhausted) {
             break;
         }
         const std::size_t shift = ReadBlock(KeepFrom(begin));
@@ -156,15 +149,12 @@ void TLexicalAnalyser::ReadNextLine() {
     LineBegin = begin;
     LineEnd = scan;
     std::size_t next = scan;
-    if (endedByReturn) {
-        ++next;
-        // A line feed right after the carriage return belongs to the same line end.
-        if (next == DataEnd && !InputExhausted) {
+    if (scan < DataEnd) {
+        // The byte after the one that ended the line tells how long the line end is.
+        if (next + 1 == DataEnd && !InputExhausted) {
             next -= ReadBlock(KeepFrom(LineBegin));
         }
-        if (next < DataEnd && Buffer[next] == LineFeed) {
-            ++next;
-        }
+        next += lexer_detail::LineEndSize(Buffer.get(), next, DataEnd);
     }
     if (LinePending) {
         ++FLineNumber;
@@ -244,29 +234,13 @@ std::string_view TLexicalAnalyser::ReadToken() {
     return Token();
 }
 
-void TLexicalAnalyser::SkipToLine(std::string_view line, std::int64_t lineNumber) {
-    LineBegin = static_cast<std::size_t>(line.data() - Buffer.get());
-    LineEnd = LineBegin + line.size();
-    NextLineBegin = LineEnd + 1;
-    if (Buffer[NextLineBegin] == LineFeed) {
-        ++NextLineBegin;
-    }
-    Pos = LineBegin;
-    // The line is counted, as the reading of a token on it would count it.
-    FLineNumber = lineNumber;
+void TLexicalAnalyser::ResumeAtLine(std::size_t lineBegin, std::int64_t lineNumber) {
+    // The line is read as any line is, and counted when its first token is.
+    NextLineBegin = Pos + lineBegin;
+    FLineNumber = lineNumber - 1;
     LinePending = false;
     AtEnd = false;
-}
-
-void TLexicalAnalyser::TakeLastTokenOfLine(std::string_view token) {
-    TokenInStore = false;
-    TokenBegin = static_cast<std::size_t>(token.data() - Buffer.get());
-    TokenLength = token.size();
-    Pos = LineEnd;
-    // Reading the next line must keep the token's bytes.
-    ReadingToken = true;
-    NextChar();
-    ReadingToken = false;
+    ReadNextLine();
 }
 
 void TLexicalAnalyser::ReadSlashToken() {

@@ -13,8 +13,9 @@
 // or longer lines, than a 32-bit number holds.
 #pragma once
 
+#include "common/line_masks.h"
+
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,27 @@ inline bool IsSpecialStart(char c) {
     return SpecialStartTable[static_cast<unsigned char>(c)];
 }
 
+// Where lines end, in this one place: at a carriage return, and a line feed
+// right after it belongs to the same line end. A line feed anywhere else is
+// a character of its line.
+inline constexpr char CarriageReturn = '\r';
+inline constexpr char LineFeed = '\n';
+
+inline bool EndsLine(char c) {
+    return c == CarriageReturn;
+}
+// The first byte that ends a line in bytes[from, end), or end.
+inline std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t end) {
+    const void* found = std::memchr(bytes + from, CarriageReturn, end - from);
+    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
+                            : end;
+}
+// The size of the line end that begins with the byte at the given place, the
+// bytes up to end being known: 1, or 2 with the line feed that follows.
+inline std::size_t LineEndSize(const char* bytes, std::size_t at, std::size_t end) {
+    return at + 1 < end && bytes[at + 1] == LineFeed ? 2 : 1;
+}
+
 } // namespace lexer_detail
 
 class TLexicalAnalyser {
@@ -90,9 +112,6 @@ public:
     std::string_view Token() const {
         return {TokenInStore ? TokenStore.data() : Buffer.get() + TokenBegin, TokenLength};
     }
-    // The token's first eight bytes as one word, the first byte lowest, and
-    // zero beyond the token's end: lets a short token be tested at once.
-    std::uint64_t TokenHead() const;
     // The text of the line most recently read, without its line end.
     std::string_view Line() const { return {Buffer.get() + LineBegin, LineEnd - LineBegin}; }
     // 1-based index in Line() of the next character to deliver.
@@ -104,23 +123,41 @@ public:
     // may read a word, or a caller a line's worth of bytes, at any place
     // before the end of the data.
     static constexpr std::size_t ReadablePadding = 128;
-    // The data held from the start of the line not read yet, when the reading
-    // stands there: the current token ended its line. Empty otherwise.
-    std::string_view UnreadLines() const {
-        return LinePending && Pos == LineBegin ? std::string_view{Buffer.get() + Pos, DataEnd - Pos}
-                                               : std::string_view{};
+
+    // --- For the line-wise reading, which reads whole lines of the data held
+    // and hands back the line it stopped at.
+
+    // The lines held, from the start of the line not read yet; ReadablePadding
+    // bytes behind Text may be read.
+    struct TLinesHeld {
+        std::string_view Text;
+        // The number that the first line gets when a token on it is read.
+        std::int64_t FirstLineNumber = 0;
+
+        // Where the line after the line end at the given place begins, or 0
+        // when no line end stands there or the next line does not begin
+        // within Text (whether a line feed follows may not be known yet).
+        std::size_t NextLineAfter(std::size_t lineEnd) const {
+            using namespace lexer_detail;
+            if (lineEnd >= Text.size() || !EndsLine(Text[lineEnd])) {
+                return 0;
+            }
+            const std::size_t next = lineEnd + LineEndSize(Text.data(), lineEnd, Text.size());
+            return next < Text.size() ? next : 0;
+        }
+    };
+    // Empty Text unless the reading stands at the start of a line, as it does
+    // when the current token ended its line.
+    TLinesHeld LinesHeld() const {
+        if (!LinePending || Pos != LineBegin) {
+            return {};
+        }
+        return {{Buffer.get() + Pos, DataEnd - Pos}, FLineNumber + 1};
     }
-    // Moves the reading on to a later line that such a caller has read: the
-    // line is a view into UnreadLines(), ended by a carriage return (and
-    // perhaps a line feed) after which the next line begins within the data;
-    // lineNumber is its number. Then TakeLastTokenOfLine() can make its last
-    // token the current one.
-    void SkipToLine(std::string_view line, std::int64_t lineNumber);
-    // Makes a token that runs to the end of the current line the current
-    // token, as if NextToken had read it: the token is a view into the line,
-    // of bytes that the lexer reads as a plain token. The reading goes on
-    // with the next line, as after any token that ends its line.
-    void TakeLastTokenOfLine(std::string_view token);
+    // Goes on at the start of a line of LinesHeld().Text, which begins at the
+    // given place there and has the given number: the next token is the first
+    // token of that line.
+    void ResumeAtLine(std::size_t lineBegin, std::int64_t lineNumber);
 
 private:
     // Most tokens are plain, or quoted and closed, and end on their own line:
@@ -172,26 +209,6 @@ private:
     bool ReadingToken = false;
     std::string TokenStore;
 };
-
-inline std::uint64_t TLexicalAnalyser::TokenHead() const {
-    const std::size_t length = TokenLength < 8 ? TokenLength : 8;
-    std::uint64_t head = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (TokenInStore) {
-            std::memcpy(&head, TokenStore.data(), length);
-        } else {
-            // The buffer's padding makes eight bytes readable wherever a token starts.
-            std::memcpy(&head, Buffer.get() + TokenBegin, sizeof head);
-        }
-        return length == 8 ? head : head & ((std::uint64_t{1} << (8 * length)) - 1);
-    } else {
-        const std::string_view token = Token();
-        for (std::size_t i = length; i-- > 0;) {
-            head = head << 8 | static_cast<unsigned char>(token[i]);
-        }
-        return head;
-    }
-}
 
 inline bool TLexicalAnalyser::ReadTokenWithinLine() {
     const char* bytes = Buffer.get();
@@ -245,15 +262,11 @@ inline std::size_t TLexicalAnalyser::FindTokenEnd(const char* bytes, std::size_t
         }
         return from;
     }
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    constexpr std::uint64_t HighBits = 0x8080808080808080;
     constexpr std::uint64_t FirstNonControl = 33;
-    for (std::size_t at = from; at < end; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, sizeof word);
-        for (std::uint64_t marks = (word - Ones * FirstNonControl) & ~word & HighBits; marks != 0;
+    for (std::size_t at = from; at < end; at += WordBytes) {
+        for (std::uint64_t marks = BytesBelow(WordAt(bytes + at), FirstNonControl); marks != 0;
              marks &= marks - 1) {
-            const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            const std::size_t found = at + FirstMarkedByte(marks);
             if (found >= end) {
                 return end;
             }
@@ -267,8 +280,7 @@ inline std::size_t TLexicalAnalyser::FindTokenEnd(const char* bytes, std::size_t
 
 // The first double quote, line feed or NUL in bytes[from, end), or end, found
 // eight bytes at a time: a byte equal to one of them is a zero byte of the word
-// xored with it, and the lowest zero byte of a word is marked exactly by one
-// subtraction (the bytes above it may be marked falsely, but come later).
+// xored with it.
 inline std::size_t TLexicalAnalyser::FindQuotedTokenEnd(const char* bytes, std::size_t from,
                                                         std::size_t end) {
     if constexpr (std::endian::native != std::endian::little) {
@@ -277,18 +289,14 @@ inline std::size_t TLexicalAnalyser::FindQuotedTokenEnd(const char* bytes, std::
         }
         return from;
     }
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    constexpr std::uint64_t HighBits = 0x8080808080808080;
     constexpr std::uint64_t Quotes = Ones * '"';
     constexpr std::uint64_t LineFeeds = Ones * '\n';
-    const auto zeroBytes = [](std::uint64_t word) { return (word - Ones) & ~word & HighBits; };
-    for (std::size_t at = from; at < end; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, sizeof word);
+    for (std::size_t at = from; at < end; at += WordBytes) {
+        const std::uint64_t word = WordAt(bytes + at);
         const std::uint64_t marks =
-            zeroBytes(word) | zeroBytes(word ^ Quotes) | zeroBytes(word ^ LineFeeds);
+            ZeroBytes(word) | ZeroBytes(word ^ Quotes) | ZeroBytes(word ^ LineFeeds);
         if (marks != 0) {
-            const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+            const std::size_t found = at + FirstMarkedByte(marks);
             return found < end ? found : end;
         }
     }

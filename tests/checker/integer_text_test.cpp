@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,11 +44,7 @@ TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {
              bits /= alphabet.size()) {
             text += alphabet[bits % alphabet.size()];
         }
-        std::uint64_t head = 0;
-        for (std::size_t at = std::min<std::size_t>(text.size(), 8); at-- > 0;) {
-            head = head << 8 | static_cast<unsigned char>(text[at]);
-        }
-        const bool quick = IsShortDecimal(head, text.size());
+        const bool quick = IsShortDecimal(text);
         const bool shortDecimal = text.size() <= 8 && IsIntegerText(text) &&
                                   text.find_first_of("$ ") == std::string::npos;
         EXPECT_EQ(shortDecimal, quick) << ::testing::PrintToString(text);

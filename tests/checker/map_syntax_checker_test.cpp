@@ -298,7 +298,7 @@ TResult CheckWith(std::string_view map, const TReading& reading) {
     }
     TMapSyntaxChecker checker(*lexer, reading.WithCatalogue ? &catalogue : nullptr, true, output);
     if (reading.TokenByToken) {
-        checker.ReadBrushesTokenByToken();
+        checker.StopReadingLineWise();
     }
     checker.Check();
     const std::string lines = "lines " + std::to_string(lexer->LineNumber()) + "\r\n";

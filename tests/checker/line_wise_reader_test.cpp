@@ -1,4 +1,4 @@
-#include "checker/brush_scanner.h"
+#include "checker/line_wise_reader.h"
 
 #include "checker/random_changes.h"
 
@@ -17,23 +17,19 @@ namespace {
 // scanner must never take for part of a line.
 struct THeldData {
     explicit THeldData(std::string_view text)
-        : Held(std::string(text) + std::string(TBrushScanner::Lookahead, '\r')) {}
-    std::string_view View() const {
-        return std::string_view(Held).substr(0, Held.size() - TBrushScanner::Lookahead);
+        : Held(std::string(text) + std::string(LineWiseLookahead, '\r')) {}
+    TLexicalAnalyser::TLinesHeld View() const {
+        return {std::string_view(Held).substr(0, Held.size() - LineWiseLookahead), 0};
     }
     std::string Held;
 };
 
-TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
-    constexpr std::size_t ChunkSize = 32;
+// Each way marks the bytes as the plain way does, up to the block in which a
+// line ends.
+TEST(LineWiseReader, ClassifiesBlocksAsByteByByte) {
+    constexpr std::size_t BlockSize = 32;
     std::uint64_t state = 31415926;
-    std::string bytes(TBrushScanner::Lookahead + 16, '\0');
-    // Each way that this processor can take.
-    std::vector<TBrushScanner::TByteClasses (*)(const char*)> ways = {
-        TBrushScanner::Classify, TBrushScanner::ClassifyIn16ByteVectors};
-    if (TBrushScanner::HasWideVectors()) {
-        ways.push_back(TBrushScanner::ClassifyIn32ByteVectors);
-    }
+    std::string bytes(LineWiseLookahead + 16, '\0');
     for (int i = 0; i < 2000; ++i) {
         for (char& byte : bytes) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -44,25 +40,27 @@ TEST(BrushScanner, ClassifiesBlocksAsByteByByte) {
                               : static_cast<char>(state >> 48);
         }
         for (std::size_t offset = 0; offset < 16; offset += 5) {
-            const auto plain = TBrushScanner::ClassifyBytewise(bytes.data() + offset);
-            // Up to the block in which a line ends, every byte must be classified.
-            const auto endsLine = [](char byte) { return static_cast<unsigned char>(byte) < ' '; };
             const char* const from = bytes.data() + offset;
+            const TByteClasses plain =
+                TLineWiseReader::Classify(TLineWiseReader::TWay::PlainBytes, from);
+            const auto endsLine = [](char byte) { return static_cast<unsigned char>(byte) < ' '; };
             const auto lineEnd = static_cast<std::size_t>(
-                std::find_if(from, from + TBrushScanner::Lookahead, endsLine) - from);
-            const std::size_t classified = std::min<std::size_t>(
-                (lineEnd / ChunkSize + 1) * ChunkSize, TBrushScanner::Lookahead);
-            for (std::size_t word = 0; word * 64 < classified; ++word) {
-                const std::uint64_t mask = classified >= (word + 1) * 64
-                                               ? ~std::uint64_t{0}
-                                               : (std::uint64_t{1} << (classified % 64)) - 1;
-                for (const auto classify : ways) {
-                    const auto fast = classify(from);
-                    ASSERT_EQ(plain.Spaces[word] & mask, fast.Spaces[word] & mask);
-                    ASSERT_EQ(plain.Low[word] & mask, fast.Low[word] & mask);
-                    ASSERT_EQ(plain.Digits[word] & mask, fast.Digits[word] & mask);
-                    ASSERT_EQ(plain.Signs[word] & mask, fast.Signs[word] & mask);
-                }
+                std::find_if(from, from + LineWiseLookahead, endsLine) - from);
+            const TLineBits classified = TLineBits::Below(std::min<std::size_t>(
+                (lineEnd / BlockSize + 1) * BlockSize, LineWiseLookahead - 1));
+            // The last byte is compared too when all are classified.
+            const TLineBits mask = lineEnd / BlockSize + 1 >= LineWiseLookahead / BlockSize
+                                       ? ~TLineBits{}
+                                       : classified;
+            for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
+                const TByteClasses fast = TLineWiseReader::Classify(way, from);
+                const auto same = [&](TLineBits a, TLineBits b) {
+                    return ((a ^ b) & mask).Empty();
+                };
+                ASSERT_TRUE(same(plain.Spaces, fast.Spaces));
+                ASSERT_TRUE(same(plain.Low, fast.Low));
+                ASSERT_TRUE(same(plain.Digits, fast.Digits));
+                ASSERT_TRUE(same(plain.Signs, fast.Signs));
             }
         }
     }
@@ -77,11 +75,11 @@ const std::string Long = "( -123456789 987654321 +12345678 ) ( 1 -22 333 ) ( -44
 const std::string TenDigits = "( 1234567890 0 0 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
                               "SKY_TEXTURE_4 12 -16 +0 1.000000 1.000000\r\n";
 
-TEST(BrushScanner, ReadsBrushesAndTheirTextures) {
+TEST(LineWiseReader, ReadsBrushesAndTheirTextures) {
     const THeldData data(Plane + Other + Plane + Other + "}\r\n{\r\n" + Plane + Plane + Plane +
                          Plane + Long + "}\r\n}\r\n");
-    TBrushScanner scanner(data.View());
-    std::vector<TBrushScanner::TPlaneTexture> textures;
+    TLineWiseReader scanner(data.View());
+    std::vector<TLineWiseReader::TPlaneTexture> textures;
     ASSERT_TRUE(scanner.BrushBody(textures));
     ASSERT_EQ(4U, textures.size());
     EXPECT_EQ("STONE", textures[0].Name);
@@ -106,7 +104,7 @@ TEST(BrushScanner, ReadsBrushesAndTheirTextures) {
     EXPECT_EQ(12U, scanner.LinesRead());
 }
 
-TEST(BrushScanner, ReadsNothingOfABrushOfAnotherShape) {
+TEST(LineWiseReader, ReadsNothingOfABrushOfAnotherShape) {
     const std::vector<std::string> brushes = {
         Plane + Plane + Plane + "}\r\n{\r\n",          // three planes
         Plane + Plane + Plane + Plane + "} \r\n{\r\n", // a blank after the brace
@@ -118,47 +116,46 @@ TEST(BrushScanner, ReadsNothingOfABrushOfAnotherShape) {
     };
     for (const std::string& brush : brushes) {
         const THeldData data(brush);
-        TBrushScanner scanner(data.View());
-        std::vector<TBrushScanner::TPlaneTexture> textures;
+        TLineWiseReader scanner(data.View());
+        std::vector<TLineWiseReader::TPlaneTexture> textures;
         EXPECT_FALSE(scanner.BrushBody(textures)) << ::testing::PrintToString(brush);
         EXPECT_TRUE(textures.empty());
         EXPECT_EQ(0U, scanner.LinesRead());
     }
 }
 
-// All that a scanner reads of the data, brush by brush, as text.
-std::string ReadingOf(const std::string& text, bool wideVectors) {
+// All that a way reads of the data, brush by brush, as text.
+std::string ReadingOf(const std::string& text, TLineWiseReader::TWay way) {
     const THeldData data(text);
-    TBrushScanner scanner(data.View(), wideVectors);
-    std::vector<TBrushScanner::TPlaneTexture> textures;
+    TLineWiseReader reader(data.View(), way);
+    std::vector<TLineWiseReader::TPlaneTexture> textures;
     std::string reading;
     for (bool more = true; more;) {
-        more = scanner.BrushBody(textures);
-        for (const TBrushScanner::TPlaneTexture& texture : textures) {
+        more = reader.BrushBody(textures);
+        for (const TLineWiseReader::TPlaneTexture& texture : textures) {
             reading += std::string(texture.Name) + " " + std::to_string(texture.Line) + " " +
                        std::to_string(texture.Column) + "\n";
         }
-        more = scanner.BrushStart() || more;
-        reading +=
-            std::to_string(scanner.LinesRead()) + " " + std::string(scanner.LastLine()) + "\n";
+        more = reader.BrushStart() || more;
+        reading += std::to_string(reader.LinesRead()) + " " + std::string(reader.LastLine()) + "\n";
     }
     return reading;
 }
 
-TEST(BrushScanner, ReadsTheSameWithEitherWidthOfVectors) {
-    if (!TBrushScanner::HasWideVectors()) {
-        GTEST_SKIP() << "this processor has no wide vectors";
-    }
+TEST(LineWiseReader, ReadsTheSameInEveryWay) {
     const std::string brushes = Plane + Other + Plane + Long + "}\r\n{\r\n" + Plane + Long + Other +
                                 TenDigits + "}\r\n{\r\n" + Other + Long + Other + Other +
                                 "}\r\n}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9") + '\0' + '\x80';
-    testing::TRandomChanges changes(bytes, 1618033988);
-    ASSERT_EQ(ReadingOf(brushes, false), ReadingOf(brushes, true));
-    for (int i = 0; i < 3000; ++i) {
-        const std::string changed = changes.Change(brushes);
-        ASSERT_EQ(ReadingOf(changed, false), ReadingOf(changed, true))
-            << ::testing::PrintToString(changed);
+    constexpr TLineWiseReader::TWay Plain = TLineWiseReader::TWay::PlainBytes;
+    for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
+        testing::TRandomChanges changes(bytes, 1618033988);
+        ASSERT_EQ(ReadingOf(brushes, Plain), ReadingOf(brushes, way));
+        for (int i = 0; i < 3000; ++i) {
+            const std::string changed = changes.Change(brushes);
+            ASSERT_EQ(ReadingOf(changed, Plain), ReadingOf(changed, way))
+                << ::testing::PrintToString(changed);
+        }
     }
 }
 

@@ -1,0 +1,73 @@
+// What the line-wise reading asks of a way of classifying bytes, one way for
+// each instruction set, each in a file of its own:
+//
+//   byte_classes_plain.cpp  byte by byte, on every processor
+//   byte_classes_sse2.cpp   16-byte vectors, on x86-64
+//   byte_classes_avx2.cpp   32-byte vectors and the bit instructions, on the
+//                           x86-64 processors that have them
+//
+// A way is a struct of static functions (see TPlainBytes for the plainest),
+// which line_wise_reading.h reads plane lines with. Each way's file builds
+// the reading of a brush over its own classification, and the reader
+// (line_wise_reader.cpp) chooses one way, once, by what the processor has.
+#pragma once
+
+#include "common/line_masks.h"
+
+#include <cstddef>
+
+namespace kestrelx {
+
+// The bytes of the line that a plane line may fill, and the bytes behind its
+// data that must be readable: a line is classified in blocks of this size,
+// from its start, before its end is known.
+inline constexpr std::size_t LineWiseLookahead = 128;
+
+// The places of the spaces, of all bytes up to the space, of the digits and
+// of the signs among the LineWiseLookahead bytes from a line's start. A way
+// may leave the bytes unmarked from the first 32-byte block on that follows
+// the first byte below the space that is not a space, where a line ends.
+struct TByteClasses {
+    TLineBits Spaces;
+    TLineBits Low;
+    TLineBits Digits;
+    TLineBits Signs;
+};
+
+// What a way that looks at whole plane lines at once finds, each byte tested
+// against the kind that the index of its token asks for (see TPlaneLineShape):
+// the spaces, all bytes up to the space, the bytes that are as their token
+// wants them, the digits of the numbers and the bytes of the texture with
+// the space before it. Its bytes are marked as far as Classify marks them.
+struct TLineLook {
+    TLineBits Spaces;
+    TLineBits Low;
+    TLineBits Good;
+    TLineBits NumberDigits;
+    TLineBits Texture;
+};
+
+// Which ways are built for this processor family and compiler. The 32-byte
+// way needs a compiler that builds one function for an instruction set
+// alone; it is not built for Windows, whose stack the compilers of this kind
+// do not align for such vectors.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+inline constexpr bool Avx2WayBuilt = true;
+#else
+inline constexpr bool Avx2WayBuilt = false;
+#endif
+#if defined(__SSE2__) || defined(_M_X64)
+inline constexpr bool Sse2WayBuilt = true;
+#else
+inline constexpr bool Sse2WayBuilt = false;
+#endif
+
+// Byte by byte: the classification that the others are tested against.
+struct TPlainBytes {
+    // The place of the line's tokens is found by a test per space.
+    static constexpr bool CountsBits = false;
+    static constexpr bool LooksAtWholeLines = false;
+    static TByteClasses Classify(const char* bytes);
+};
+
+} // namespace kestrelx

@@ -1,0 +1,69 @@
+// The line-wise reading of brushes: the choice of a way, made once, and the
+// brace lines between brushes. The reading of a brush body is built in each
+// way's file (byte_classes_*.cpp) over line_wise_reading.h.
+#include "checker/line_wise_reader.h"
+
+#include "checker/line_wise_reading.h"
+
+namespace kestrelx {
+
+static_assert(LineWiseLookahead <= TLexicalAnalyser::ReadablePadding,
+              "the line-wise reading reads behind the data no further than the lexer allows");
+
+TLineWiseReader::TWay TLineWiseReader::ChosenWay() {
+    static const TWay way = WaysAvailable().back();
+    return way;
+}
+
+// The ways from the plainest to the quickest.
+std::vector<TLineWiseReader::TWay> TLineWiseReader::WaysAvailable() {
+    std::vector<TWay> ways = {TWay::PlainBytes};
+    if constexpr (Sse2WayBuilt) {
+        ways.push_back(TWay::Sse2);
+    }
+    if constexpr (Avx2WayBuilt) {
+        if (ProcessorRunsAvx2Way()) {
+            ways.push_back(TWay::Avx2);
+        }
+    }
+    return ways;
+}
+
+TByteClasses TLineWiseReader::Classify(TWay way, const char* bytes) {
+    if constexpr (Avx2WayBuilt) {
+        if (way == TWay::Avx2) {
+            return ClassifyInAvx2(bytes);
+        }
+    }
+    if constexpr (Sse2WayBuilt) {
+        if (way == TWay::Sse2) {
+            return ClassifyInSse2(bytes);
+        }
+    }
+    return TPlainBytes::Classify(bytes);
+}
+
+bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {
+    if constexpr (Avx2WayBuilt) {
+        if (Way == TWay::Avx2) {
+            return ReadBrushBodyInAvx2(Lines, Place, textures);
+        }
+    }
+    if constexpr (Sse2WayBuilt) {
+        if (Way == TWay::Sse2) {
+            return ReadBrushBodyInSse2(Lines, Place, textures);
+        }
+    }
+    return ReadBrushBodyInPlainBytes(Lines, Place, textures);
+}
+
+bool TLineWiseReader::BrushStart() {
+    std::size_t next = 0;
+    if (!line_wise_detail::BraceLine(Lines, Place.Next, '{', next)) {
+        return false;
+    }
+    Place = {next, Place.LinesRead + 1, Place.Next};
+    return true;
+}
+
+} // namespace kestrelx

@@ -1,0 +1,300 @@
+// The line-wise reading of a brush, written once over a way of classifying
+// bytes (byte_classes.h). Included only by the files of the ways, each of
+// which builds it over its own classification, inlined into one function
+// built for its instruction set.
+#pragma once
+
+#include "checker/byte_classes.h"
+#include "checker/integer_text.h"
+#include "checker/line_wise_reader.h"
+#include "checker/plane_line_shape.h"
+#include "common/line_masks.h"
+#include "lexer/lexical_analyser.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kestrelx {
+
+using TLinesHeld = TLexicalAnalyser::TLinesHeld;
+using TPlaneTexture = TLineWiseReader::TPlaneTexture;
+
+// The entry of each way, defined in its file, chosen by line_wise_reader.cpp.
+bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+                               std::vector<TPlaneTexture>& textures);
+bool ReadBrushBodyInSse2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+                         std::vector<TPlaneTexture>& textures);
+TByteClasses ClassifyInSse2(const char* bytes);
+// Whether the processor has what the 32-byte way needs.
+bool ProcessorRunsAvx2Way();
+bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+                         std::vector<TPlaneTexture>& textures);
+TByteClasses ClassifyInAvx2(const char* bytes);
+
+namespace line_wise_detail {
+
+using TShape = TQuakePlaneLine;
+
+// A brush has four planes or more.
+constexpr std::size_t MinimumPlanes = 4;
+
+// Where each token of a line starts, and after the last one where a token
+// after it would start. No two spaces touch in a plane line, so at most half
+// its bytes start tokens.
+using TTokenStart = std::uint8_t;
+using TTokenStarts = std::array<TTokenStart, LineWiseLookahead / 2 + 2>;
+
+// A line holding only the brace, at the given place: the place of the next line.
+inline bool BraceLine(const TLinesHeld& lines, std::size_t begin, char brace, std::size_t& next) {
+    if (begin >= lines.Text.size() || lines.Text[begin] != brace) {
+        return false;
+    }
+    next = lines.NextLineAfter(begin + 1);
+    return next != 0;
+}
+
+// What a look at a whole plane line tells: a plane line, or none, or neither
+// for sure (a number in other text than short decimals, a quote or slash in
+// a texture or flag), which the reading of its tokens then decides.
+enum class TPlaneLineLook { Plane, NotPlane, Unsure };
+
+struct TPlaneLineSight {
+    std::size_t Length = 0;
+    std::size_t TextureStart = 0;
+    std::size_t TextureLength = 0;
+};
+
+// A line of more tokens than a plane line's comes out as no plane line by its
+// count of spaces, whatever kinds its later bytes were given.
+inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
+                                   TPlaneLineSight& sight) {
+    // The line ends at the first byte up to the blank that is not a space.
+    const TLineBits ends = look.Low & ~look.Spaces;
+    if (ends.Empty()) {
+        return TPlaneLineLook::NotPlane;
+    }
+    const std::size_t length = ends.First();
+    const TLineBits inLine = TLineBits::Below(length);
+    if (!lexer_detail::EndsLine(line[length]) || length == 0 ||
+        (look.Spaces & inLine).Count() != TShape::SpaceCount) {
+        return TPlaneLineLook::NotPlane;
+    }
+    // Every byte as its token wants it, and no number of ten digits or more.
+    const TLineBits wrong = inLine & ~look.Good;
+    if (line[0] == ' ' || !wrong.Empty() || HasTenInARow(look.NumberDigits & inLine)) {
+        return TPlaneLineLook::Unsure;
+    }
+    sight.Length = length;
+    sight.TextureStart = look.Texture.First() + 1;
+    sight.TextureLength = look.Texture.Count() - 1;
+    return TPlaneLineLook::Plane;
+}
+
+// Writes the place after each of the first marks of the word, from the given
+// place on, in one run of steps without a test between them. A word without
+// marks left gives a place of 65 or more, written to no purpose.
+template <std::size_t... Step>
+[[gnu::always_inline]] inline void WritePlacesAfter(std::uint64_t marks, std::size_t firstPlace,
+                                                    TTokenStart* places,
+                                                    std::index_sequence<Step...>) {
+    ((places[Step] =
+          static_cast<TTokenStart>(firstPlace + static_cast<unsigned>(std::countr_zero(marks))),
+      marks &= marks - 1),
+     ...);
+}
+
+// With an instruction that counts them, the places after the spaces are
+// written without a test per space, whose outcome would vary from line to
+// line with the number of spaces in each word: the first word's places for
+// as many spaces as a plane line has, then the second word's over the
+// first's surplus.
+[[gnu::always_inline]] inline bool PlacesAfterSpacesCounted(TLineBits spaces,
+                                                            TTokenStarts& starts) {
+    constexpr std::size_t SecondWordMostly = 8;
+    const auto firstWordSpaces = static_cast<std::size_t>(std::popcount(spaces.Low));
+    const auto secondWordSpaces = static_cast<std::size_t>(std::popcount(spaces.High));
+    if (firstWordSpaces + secondWordSpaces != TShape::SpaceCount) {
+        return false;
+    }
+    WritePlacesAfter(spaces.Low, 1, &starts[1], std::make_index_sequence<TShape::SpaceCount>{});
+    TTokenStart* second = &starts[1 + firstWordSpaces];
+    WritePlacesAfter(spaces.High, WordBits + 1, second,
+                     std::make_index_sequence<SecondWordMostly>{});
+    if (secondWordSpaces > SecondWordMostly) {
+        // Long numbers or names early in the line: rare.
+        std::uint64_t bits = spaces.High;
+        for (std::size_t i = 0; i < secondWordSpaces; ++i) {
+            second[i] = static_cast<TTokenStart>(WordBits + 1 +
+                                                 static_cast<unsigned>(std::countr_zero(bits)));
+            bits &= bits - 1;
+        }
+    }
+    return true;
+}
+
+// Without it, a test per space.
+[[gnu::always_inline]] inline bool PlacesAfterSpacesOneByOne(TLineBits spaces,
+                                                             TTokenStarts& starts) {
+    TTokenStart* place = &starts[1];
+    const std::uint64_t words[2] = {spaces.Low, spaces.High};
+    for (std::size_t word = 0; word < 2; ++word) {
+        const auto firstPlace = static_cast<TTokenStart>(word * WordBits + 1);
+        for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
+            *place++ = static_cast<TTokenStart>(firstPlace + std::countr_zero(bits));
+        }
+    }
+    return place == &starts[TShape::TokenCount];
+}
+
+// The number test of this shape: true when every number token is a decimal
+// of at most nine digits, which no limit of integer text can reject, each
+// byte a digit but for a sign that begins the token and is followed by a
+// digit. Tested on all of them at once; else each number as integer text.
+[[gnu::always_inline]] inline bool AreShortDecimals(const TByteClasses& classes,
+                                                    const TTokenStarts& starts) {
+    // The runs follow each other, so the bytes below their ends less those
+    // below their starts are the bytes below each boundary, taken in turn.
+    TLineBits numbers;
+    for (const TShape::TRun run : TShape::NumberRuns) {
+        numbers = numbers ^ TLineBits::Below(starts[run.First]) ^
+                  TLineBits::Below(starts[run.Last + 1] - 1u);
+    }
+    const TLineBits signs =
+        classes.Signs & numbers & (classes.Spaces.Later() | TLineBits::Below(1));
+    const TLineBits others = numbers & ~classes.Digits & ~classes.Spaces & ~signs;
+    const TLineBits signAlone = signs.Later() & ~classes.Digits;
+    return (others | signAlone).Empty() && !HasTenInARow(classes.Digits & numbers);
+}
+
+[[gnu::always_inline]] inline bool AreNumbers(const char* line, const TByteClasses& classes,
+                                              const TTokenStarts& starts) {
+    if (AreShortDecimals(classes, starts)) {
+        return true;
+    }
+    // Hexadecimal text and long numbers are rare, but integer text all the same.
+    for (const std::size_t token : TShape::Numbers) {
+        const std::size_t length = std::size_t{starts[token + 1]} - starts[token] - 1;
+        if (!IsIntegerText({line + starts[token], length})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The brackets stand alone, and the plain tokens start as plain ones (a
+// quote starts a quoted token, a slash perhaps a comment).
+[[gnu::always_inline]] inline bool AreShapedTokens(const char* line, const TTokenStarts& starts) {
+    bool isPlane = true;
+    for (const std::size_t token : TShape::Symbols) {
+        // Both tested, without a branch between: they nearly always hold.
+        const bool alone = starts[token + 1] - starts[token] == 2;
+        const bool symbolic = line[starts[token]] == static_cast<char>(QuakePlaneTokens[token]);
+        isPlane &= alone & symbolic;
+    }
+    for (const std::size_t token : TShape::PlainTokens) {
+        isPlane &= !lexer_detail::IsSpecialStart(line[starts[token]]);
+    }
+    return isPlane;
+}
+
+// A plane line read by the classes of its bytes: its tokens found by its
+// spaces, then tested by the kind of each.
+template <class TBytes>
+[[gnu::always_inline]] inline bool PlaneLineByClasses(const TLinesHeld& lines, std::size_t begin,
+                                                      TPlaneTexture& texture, std::size_t& next) {
+    const char* line = lines.Text.data() + begin;
+    const TByteClasses classes = TBytes::Classify(line);
+    // The line ends at the first byte up to the blank that is not a space,
+    // which must end the line: no tab, line feed or control character stands
+    // in a plane line.
+    const TLineBits ends = classes.Low & ~classes.Spaces;
+    if (ends.Empty()) {
+        return false;
+    }
+    const std::size_t length = ends.First();
+    const TLineBits spaces = classes.Spaces & TLineBits::Below(length);
+    // Two spaces in a row, or one at either end, would make an empty token.
+    const bool doubled = !(spaces & spaces.Earlier(1)).Empty();
+    next = lines.NextLineAfter(begin + length);
+    if (next == 0 || doubled || length == 0 || line[0] == ' ' || line[length - 1] == ' ') {
+        return false;
+    }
+    TTokenStarts starts;
+    starts[0] = 0;
+    bool placed = false;
+    if constexpr (TBytes::CountsBits) {
+        placed = PlacesAfterSpacesCounted(spaces, starts);
+    } else {
+        placed = PlacesAfterSpacesOneByOne(spaces, starts);
+    }
+    if (!placed) {
+        return false;
+    }
+    starts[TShape::TokenCount] = static_cast<TTokenStart>(length + 1);
+    if (!AreShapedTokens(line, starts) || !AreNumbers(line, classes, starts)) {
+        return false;
+    }
+    const std::size_t textureStart = starts[TShape::TextureToken];
+    texture.Name = {line + textureStart, starts[TShape::TextureToken + 1] - textureStart - 1u};
+    texture.Column = static_cast<std::int64_t>(textureStart) + 1;
+    return true;
+}
+
+// A plane line at the given place: its texture and the place of the next
+// line. A way that looks at whole lines decides most lines at once.
+template <class TBytes>
+[[gnu::always_inline]] inline bool PlaneLine(const TLinesHeld& lines, std::size_t begin,
+                                             TPlaneTexture& texture, std::size_t& next) {
+    if (begin >= lines.Text.size()) {
+        return false;
+    }
+    if constexpr (TBytes::LooksAtWholeLines) {
+        const char* line = lines.Text.data() + begin;
+        TPlaneLineSight sight;
+        switch (ConcludeLook(line, TBytes::template LookAtLine<TShape>(line), sight)) {
+        case TPlaneLineLook::NotPlane:
+            return false;
+        case TPlaneLineLook::Plane:
+            texture.Name = {line + sight.TextureStart, sight.TextureLength};
+            texture.Column = static_cast<std::int64_t>(sight.TextureStart) + 1;
+            next = lines.NextLineAfter(begin + sight.Length);
+            return next != 0;
+        case TPlaneLineLook::Unsure:
+            break;
+        }
+    }
+    return PlaneLineByClasses<TBytes>(lines, begin, texture, next);
+}
+
+// The lines of a brush that follow its "{" line: four or more plane lines and
+// a "}" line. False, with nothing read, for anything else.
+template <class TBytes>
+[[gnu::always_inline]] inline bool BrushBody(const TLinesHeld& lines,
+                                             TLineWiseReader::TPlace& place,
+                                             std::vector<TPlaneTexture>& textures) {
+    textures.clear();
+    std::size_t at = place.Next;
+    std::size_t line = place.LinesRead;
+    TPlaneTexture texture{};
+    std::size_t next = 0;
+    while (PlaneLine<TBytes>(lines, at, texture, next)) {
+        texture.Line = lines.FirstLineNumber + static_cast<std::int64_t>(line++);
+        textures.push_back(texture);
+        at = next;
+    }
+    if (textures.size() < MinimumPlanes || !BraceLine(lines, at, '}', next)) {
+        textures.clear();
+        return false;
+    }
+    place = {next, line + 1, at};
+    return true;
+}
+
+} // namespace line_wise_detail
+
+} // namespace kestrelx

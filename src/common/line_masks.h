@@ -1,0 +1,117 @@
+// Bytes tested many at a time: eight in a 64-bit word, and the marks of the
+// bytes of a line of up to 128 bytes, one bit each. The lexer, the integer
+// test and the line-wise reading of brushes share these, so that each trick
+// is written, and explained, once.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace kestrelx {
+
+// --- Eight bytes in a word -------------------------------------------------
+
+// A byte value in every byte of a word, and the top bit of every byte.
+inline constexpr std::uint64_t Ones = 0x0101010101010101;
+inline constexpr std::uint64_t HighBits = Ones * 0x80;
+inline constexpr std::size_t WordBits = 64;
+inline constexpr std::size_t WordBytes = 8;
+
+// The eight bytes at a place, the first byte lowest on a little-endian
+// processor.
+inline std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The top bit of every byte of the word that is below the value (at most
+// 128), found by one subtraction. The borrow out of a marked byte may mark
+// bytes above it falsely, but the lowest mark is always a true one.
+inline constexpr std::uint64_t BytesBelow(std::uint64_t word, std::uint64_t value) {
+    return (word - Ones * value) & ~word & HighBits;
+}
+
+// The same for the zero bytes of the word, and so, after an exclusive or with
+// a byte in every place, for the bytes equal to it.
+inline constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return BytesBelow(word, 1);
+}
+
+// The index of the byte of the lowest marked top bit; the word must not be 0.
+inline constexpr std::size_t FirstMarkedByte(std::uint64_t marks) {
+    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// --- The bytes of a line, one bit each -------------------------------------
+
+// The marks of up to 128 bytes: bit i % 64 of word i / 64 stands for byte i.
+struct TLineBits {
+    std::uint64_t Low = 0;
+    std::uint64_t High = 0;
+
+    static constexpr std::size_t Size = 2 * WordBits;
+
+    // The bytes before the given place, which is below 128.
+    static TLineBits Below(std::size_t place);
+    static TLineBits Between(std::size_t from, std::size_t to) { return Below(to) & ~Below(from); }
+    // Each byte's mark moved to the byte after it, or to a byte before it.
+    TLineBits Later() const { return {Low << 1, (High << 1) | (Low >> (WordBits - 1))}; }
+    TLineBits Earlier(unsigned by) const {
+        return {(Low >> by) | (High << (WordBits - by)), High >> by};
+    }
+    bool Empty() const { return (Low | High) == 0; }
+    // The place of the first marked byte; the marks must not be empty.
+    std::size_t First() const {
+        return Low != 0 ? static_cast<std::size_t>(std::countr_zero(Low))
+                        : WordBits + static_cast<std::size_t>(std::countr_zero(High));
+    }
+    std::size_t Count() const {
+        return static_cast<std::size_t>(std::popcount(Low) + std::popcount(High));
+    }
+    TLineBits operator&(TLineBits other) const { return {Low & other.Low, High & other.High}; }
+    TLineBits operator|(TLineBits other) const { return {Low | other.Low, High | other.High}; }
+    TLineBits operator^(TLineBits other) const { return {Low ^ other.Low, High ^ other.High}; }
+    TLineBits operator~() const { return {~Low, ~High}; }
+    // The marks of one 32-bit piece of the line, the piece-th of four.
+    void AddPiece(std::size_t piece, std::uint32_t marks) {
+        constexpr std::size_t PieceBits = 32;
+        const auto shift = static_cast<unsigned>((piece * PieceBits) % WordBits);
+        (piece * PieceBits < WordBits ? Low : High) |= std::uint64_t{marks} << shift;
+    }
+};
+
+namespace line_masks_detail {
+
+// Looked up rather than shifted: a line needs many such masks, each of which
+// would take a variable shift and a choice of word.
+inline constexpr std::array<TLineBits, TLineBits::Size> BitsBelow = [] {
+    std::array<TLineBits, TLineBits::Size> table{};
+    for (std::size_t place = 0; place < TLineBits::Size; ++place) {
+        const std::uint64_t bitsBelow = (std::uint64_t{1} << (place % WordBits)) - 1;
+        table[place] =
+            place < WordBits ? TLineBits{bitsBelow, 0} : TLineBits{~std::uint64_t{0}, bitsBelow};
+    }
+    return table;
+}();
+
+} // namespace line_masks_detail
+
+inline TLineBits TLineBits::Below(std::size_t place) {
+    return line_masks_detail::BitsBelow[place];
+}
+
+// Whether any ten marked bytes stand in a row: runs of two, four, eight, then
+// ten marks or more.
+inline bool HasTenInARow(TLineBits marks) {
+    TLineBits run = marks & marks.Earlier(1);
+    run = run & run.Earlier(2);
+    run = run & run.Earlier(4);
+    run = run & run.Earlier(2);
+    return !run.Empty();
+}
+
+} // namespace kestrelx
