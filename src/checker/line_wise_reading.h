@@ -75,10 +75,10 @@ inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
                                    TPlaneLineSight& sight) {
     // The line ends at the first byte up to the blank that is not a space.
     const TLineBits ends = look.Low & ~look.Spaces;
-    if (ends.Empty()) {
+    std::size_t length = 0;
+    if (!ends.FindFirst(length)) {
         return TPlaneLineLook::NotPlane;
     }
-    const std::size_t length = ends.First();
     const TLineBits inLine = TLineBits::Below(length);
     if (!lexer_detail::EndsLine(line[length]) || length == 0 ||
         (look.Spaces & inLine).Count() != TShape::SpaceCount) {
@@ -213,10 +213,10 @@ template <class TBytes>
     // which must end the line: no tab, line feed or control character stands
     // in a plane line.
     const TLineBits ends = classes.Low & ~classes.Spaces;
-    if (ends.Empty()) {
+    std::size_t length = 0;
+    if (!ends.FindFirst(length)) {
         return false;
     }
-    const std::size_t length = ends.First();
     const TLineBits spaces = classes.Spaces & TLineBits::Below(length);
     // Two spaces in a row, or one at either end, would make an empty token.
     const bool doubled = !(spaces & spaces.Earlier(1)).Empty();
@@ -277,17 +277,19 @@ template <class TBytes>
 [[gnu::always_inline]] inline bool BrushBody(const TLinesHeld& lines,
                                              TLineWiseReader::TPlace& place,
                                              std::vector<TPlaneTexture>& textures) {
+    // A copy, which the writes to the textures cannot change.
+    const TLinesHeld held = lines;
     textures.clear();
     std::size_t at = place.Next;
     std::size_t line = place.LinesRead;
     TPlaneTexture texture{};
     std::size_t next = 0;
-    while (PlaneLine<TBytes>(lines, at, texture, next)) {
-        texture.Line = lines.FirstLineNumber + static_cast<std::int64_t>(line++);
+    while (PlaneLine<TBytes>(held, at, texture, next)) {
+        texture.Line = held.FirstLineNumber + static_cast<std::int64_t>(line++);
         textures.push_back(texture);
         at = next;
     }
-    if (textures.size() < MinimumPlanes || !BraceLine(lines, at, '}', next)) {
+    if (textures.size() < MinimumPlanes || !BraceLine(held, at, '}', next)) {
         textures.clear();
         return false;
     }

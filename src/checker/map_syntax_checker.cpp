@@ -228,11 +228,9 @@ void TMapSyntaxChecker::Texture() {
     NextToken();
 }
 
-void TMapSyntaxChecker::AcceptTexture(std::string_view name, std::int64_t line,
-                                      std::int64_t column) {
-    if (WadChecker != nullptr && !IsTextureKnown(name)) {
-        WarningAt(line, column, std::string(TextureNotFound) + std::string(name) + "'");
-    }
+void TMapSyntaxChecker::WarnTextureNotFound(std::string_view name, std::int64_t line,
+                                            std::int64_t column) {
+    WarningAt(line, column, std::string(TextureNotFound) + std::string(name) + "'");
 }
 
 bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {

@@ -65,7 +65,12 @@ private:
     // What a brush, a plane and a texture leave, whichever reading met them.
     void AcceptBrush() { ++Brushes; }
     void AcceptPlane() { ++Planes; }
-    void AcceptTexture(std::string_view name, std::int64_t line, std::int64_t column);
+    void AcceptTexture(std::string_view name, std::int64_t line, std::int64_t column) {
+        if (WadChecker != nullptr && !IsTextureKnown(name)) {
+            WarnTextureNotFound(name, line, column);
+        }
+    }
+    void WarnTextureNotFound(std::string_view name, std::int64_t line, std::int64_t column);
 
     // Reading and raising.
     std::string_view Token() const;

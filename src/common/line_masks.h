@@ -64,10 +64,21 @@ struct TLineBits {
         return {(Low >> by) | (High << (WordBits - by)), High >> by};
     }
     bool Empty() const { return (Low | High) == 0; }
-    // The place of the first marked byte; the marks must not be empty.
+    // The place of the first marked byte, of which there must be one.
     std::size_t First() const {
         return Low != 0 ? static_cast<std::size_t>(std::countr_zero(Low))
                         : WordBits + static_cast<std::size_t>(std::countr_zero(High));
+    }
+    // The place of the first marked byte, or false when none is.
+    bool FindFirst(std::size_t& place) const {
+        if (Low != 0) {
+            place = static_cast<std::size_t>(std::countr_zero(Low));
+        } else if (High != 0) {
+            place = WordBits + static_cast<std::size_t>(std::countr_zero(High));
+        } else {
+            return false;
+        }
+        return true;
     }
     std::size_t Count() const {
         return static_cast<std::size_t>(std::popcount(Low) + std::popcount(High));
@@ -80,7 +91,11 @@ struct TLineBits {
     void AddPiece(std::size_t piece, std::uint32_t marks) {
         constexpr std::size_t PieceBits = 32;
         const auto shift = static_cast<unsigned>((piece * PieceBits) % WordBits);
-        (piece * PieceBits < WordBits ? Low : High) |= std::uint64_t{marks} << shift;
+        if (piece * PieceBits < WordBits) {
+            Low |= std::uint64_t{marks} << shift;
+        } else {
+            High |= std::uint64_t{marks} << shift;
+        }
     }
 };
 
