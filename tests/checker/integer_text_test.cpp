@@ -1,5 +1,7 @@
 #include "checker/integer_text.h"
 
+#include "checker/random_changes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,13 +38,12 @@ TEST(IntegerText, TellsWholeNumbersFromOtherTexts) {
 // it accepts, and accept every short decimal.
 TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {
     const std::string alphabet = std::string("0123456789+-$ .eaF/:") + '\0' + "\x80\xb0\xff";
-    std::uint64_t state = 12345;
+    constexpr std::uint64_t LongestText = 10;
+    testing::TRandomNumbers random(12345);
     for (int i = 0; i < 200000; ++i) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         std::string text;
-        for (std::uint64_t length = (state >> 60) % 10, bits = state >> 8; length-- > 0;
-             bits /= alphabet.size()) {
-            text += alphabet[bits % alphabet.size()];
+        for (std::uint64_t length = random.Next(LongestText); length-- > 0;) {
+            text += random.Pick(alphabet);
         }
         const bool quick = IsShortDecimal(text);
         const bool shortDecimal = text.size() <= 8 && IsIntegerText(text) &&

@@ -28,16 +28,17 @@ struct THeldData {
 // line ends.
 TEST(LineWiseReader, ClassifiesBlocksAsByteByByte) {
     constexpr std::size_t BlockSize = 32;
-    std::uint64_t state = 31415926;
+    // Mostly bytes next to the edges of the classes, now and then any byte,
+    // so that lines end anywhere within the block.
+    const std::string edges = " !09/:+,-.*a\x7f\x80\xa0\xb0\xff";
+    constexpr std::uint64_t AnyByteOnceIn = 40;
+    constexpr std::uint64_t Bytes = 256;
+    testing::TRandomNumbers random(31415926);
     std::string bytes(LineWiseLookahead + 16, '\0');
     for (int i = 0; i < 2000; ++i) {
         for (char& byte : bytes) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            // Mostly bytes next to the edges of the classes, now and then any
-            // byte, so that lines end anywhere within the block.
-            const auto pick = static_cast<unsigned>(state >> 56);
-            byte = pick < 250 ? " !09/:+,-.*a\x7f\x80\xa0\xb0\xff"[pick % 17]
-                              : static_cast<char>(state >> 48);
+            byte = random.Next(AnyByteOnceIn) != 0 ? random.Pick(edges)
+                                                   : static_cast<char>(random.Next(Bytes));
         }
         for (std::size_t offset = 0; offset < 16; offset += 5) {
             const char* const from = bytes.data() + offset;
@@ -46,12 +47,10 @@ TEST(LineWiseReader, ClassifiesBlocksAsByteByByte) {
             const auto endsLine = [](char byte) { return static_cast<unsigned char>(byte) < ' '; };
             const auto lineEnd = static_cast<std::size_t>(
                 std::find_if(from, from + LineWiseLookahead, endsLine) - from);
-            const TLineBits classified = TLineBits::Below(std::min<std::size_t>(
-                (lineEnd / BlockSize + 1) * BlockSize, LineWiseLookahead - 1));
-            // The last byte is compared too when all are classified.
-            const TLineBits mask = lineEnd / BlockSize + 1 >= LineWiseLookahead / BlockSize
-                                       ? ~TLineBits{}
-                                       : classified;
+            const std::size_t classified =
+                std::min<std::size_t>((lineEnd / BlockSize + 1) * BlockSize, LineWiseLookahead);
+            const TLineBits mask =
+                classified == LineWiseLookahead ? ~TLineBits{} : TLineBits::Below(classified);
             for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
                 const TByteClasses fast = TLineWiseReader::Classify(way, from);
                 const auto same = [&](TLineBits a, TLineBits b) {

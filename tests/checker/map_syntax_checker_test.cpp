@@ -1,8 +1,7 @@
 #include "checker/map_syntax_checker.h"
 
-#include "catalogue/wad_entry_checker.h"
+#include "checker/map_check.h"
 #include "checker/random_changes.h"
-#include "common/line_writer.h"
 #include "lexer/lexical_analyser.h"
 #include "test_files.h"
 
@@ -15,32 +14,9 @@
 namespace kestrelx {
 namespace {
 
-struct TCounts {
-    std::int64_t Entities = 0, Brushes = 0, Planes = 0, Errors = 0, Warnings = 0;
-    bool MapContinues = false;
-    bool operator==(const TCounts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TCounts& c) {
-    return out << "entities " << c.Entities << " brushes " << c.Brushes << " planes " << c.Planes
-               << " errors " << c.Errors << " warnings " << c.Warnings << " continues "
-               << c.MapContinues;
-}
-
-struct TResult {
-    std::string Output;
-    TCounts Counts;
-};
-
-TResult CheckText(std::string_view map, bool quoteLines = true) {
-    TLineWriter output;
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
-    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
-    checker.Check();
-    return {output.Text(),
-            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
-             checker.MapContinues}};
-}
+using testing::CheckMap;
+using testing::TCheckResult;
+using testing::TCounts;
 
 // Joins lines, each ended by CR LF, as a map file holds them.
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -56,10 +32,10 @@ const std::string Brush = "{\r\n" + Lines({Plane, Plane, Plane, Plane}) + "}\r\n
 const std::string World = "{\r\n\"classname\" \"worldspawn\"\r\n";
 
 TEST(MapSyntaxChecker, AcceptsAWellFormedMap) {
-    const TResult result =
-        CheckText(World + Brush + Brush + "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n");
+    const TCheckResult result =
+        CheckMap(World + Brush + Brush + "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n");
     EXPECT_EQ("", result.Output);
-    EXPECT_EQ((TCounts{2, 2, 8, 0, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 2, .Brushes = 2, .Planes = 8}), result.Counts);
 }
 
 TEST(MapSyntaxChecker, ReportsEachKindOfError) {
@@ -72,77 +48,77 @@ TEST(MapSyntaxChecker, ReportsEachKindOfError) {
         {"",
          "***Error at :     1,  0, Starting entity. '{' expected but '' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{ \"classname\"",
          "***Error at :     1, 13, Starting value. '<Value>' expected but '' found.\r\n"
          "             \"...{ \"classname===>\" ...\"\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"classname\" \"x\"\r\n",
          "***Error at :     2, 15, Ending entity. '}' expected but '' found.\r\n"
          "             \"...\"classname\" \"x===>\" ...\"\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"classname\" \"\"\r\n",
          "***Error at :     2, 12, Starting value. '<Value>' expected but '\"\"' found.\r\n"
          "             \"...\"classname\"===> \"\" ...\"\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"\" \"x\"\r\n",
          "***Error at :     2,  0, Starting key. '<Key>' expected but '\"\"' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"classname\r\n}\r\n",
          "***Error at :     2,  0, Ending key. '\"' expected but '\"classname' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"classname\" xy\"\r\n}\r\n",
          "***Error at :     2,  0, Starting value. '\"' expected but 'xy\"' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"classname\" \"xy\r\n}\r\n",
          "***Error at :     2,  0, Ending value. '\"' expected but '\"xy' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 0}},
+         {.Errors = 1}},
         {"{\r\n\"\r\n}\r\n",
          " Warning at :     2,  0, Classname not found in entity number : 1\r\n"
          "***Error at :     2,  0, Ending entity. '}' expected but '\"' found.\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 0, 1, 1}},
+         {.Errors = 1, .Warnings = 1}},
         {World + "{\r\n" + Lines({Plane, Plane, Plane}) + "}\r\n}\r\n",
          "***Error at :     7,  0, Starting point. '(' expected but '}' found.\r\n",
-         {1, 0, 3, 1, 0}},
+         {.Entities = 1, .Planes = 3, .Errors = 1}},
         {World + "{\r\n" + Lines({Plane, Plane, Plane, "( 0 0 0 ( 1 1 1 ) x 0 0 0 1 1"}) +
              "}\r\n}\r\n",
          "***Error at :     7,  9, Ending point. ')' expected but '(' found.\r\n"
          "             \"...( 0 0 0 ===>( 1 1 1 ) x 0 0 0 1 1 ...\"\r\n",
-         {1, 0, 3, 1, 0}},
+         {.Entities = 1, .Planes = 3, .Errors = 1}},
         {World + "{\r\n" + Lines({Plane, Plane, Plane, Plane, Plane}) + "{\r\n}\r\n",
          "***Error at :     9,  0, Ending brush. '}' expected but '{' found.\r\n"
          "***Error at :    10,  1, Ending entity. '}' expected but '' found.\r\n"
          "             \"...===>} ...\"\r\n"
          "***Unable to recover\r\n",
-         {0, 0, 5, 2, 0}},
+         {.Planes = 5, .Errors = 2}},
     };
     for (const TCase& c : cases) {
-        const TResult result = CheckText(c.Map);
+        const TCheckResult result = CheckMap(c.Map);
         EXPECT_EQ(c.Output, result.Output) << "map: " << ::testing::PrintToString(c.Map);
         EXPECT_EQ(c.Counts, result.Counts) << "map: " << ::testing::PrintToString(c.Map);
     }
 }
 
 TEST(MapSyntaxChecker, WarnsAboutEntitiesWithoutClassname) {
-    const TResult result = CheckText(World + "}\r\n{\r\n\"classname\" \"a\"\r\n}\r\n{\r\n" +
-                                     "\"Classname\" \"b\"\r\n}\r\n");
+    const TCheckResult result = CheckMap(World + "}\r\n{\r\n\"classname\" \"a\"\r\n}\r\n{\r\n" +
+                                         "\"Classname\" \"b\"\r\n}\r\n");
     EXPECT_EQ(" Warning at :     9,  0, Classname not found in entity number : 3\r\n",
               result.Output);
-    EXPECT_EQ((TCounts{3, 0, 0, 0, 1, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 3, .Warnings = 1}), result.Counts);
 }
 
 TEST(MapSyntaxChecker, CountsTextAfterTheLastEntityAsAWarningWithoutALine) {
-    const TResult result = CheckText(World + "}\r\n} { junk");
+    const TCheckResult result = CheckMap(World + "}\r\n} { junk");
     EXPECT_EQ("", result.Output);
-    EXPECT_EQ((TCounts{1, 0, 0, 0, 1, true}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 1, .Warnings = 1, .MapContinues = true}), result.Counts);
 }
 
 TEST(MapSyntaxChecker, QuotesTheOffendingLine) {
@@ -168,12 +144,12 @@ TEST(MapSyntaxChecker, QuotesTheOffendingLine) {
     for (const TCase& c : cases) {
         const std::string map =
             World + "{\r\n" + Lines({Plane, Plane, Plane, c.Line}) + "}\r\n}\r\n";
-        EXPECT_EQ(c.Output, CheckText(map, c.QuoteLines).Output) << c.Line;
+        EXPECT_EQ(c.Output, CheckMap(map, {.QuoteLines = c.QuoteLines}).Output) << c.Line;
     }
 }
 
 TEST(MapSyntaxChecker, ShowsTheLastTokenOfTheInputBeforeItsStart) {
-    const TResult result = CheckText(World + "{\r\n( 0 0 0 ) x");
+    const TCheckResult result = CheckMap(World + "{\r\n( 0 0 0 ) x");
     EXPECT_EQ("***Error at :     4, 10, Starting point. '(' expected but 'x' found.\r\n"
               "             \"...( 0 0 0 )===> x ...\"\r\n"
               "***Unable to recover\r\n",
@@ -182,10 +158,10 @@ TEST(MapSyntaxChecker, ShowsTheLastTokenOfTheInputBeforeItsStart) {
 
 TEST(MapSyntaxChecker, AcceptsAnyTokenAsFlag) {
     const std::string plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 0.5 1e3";
-    const TResult result =
-        CheckText(World + "{\r\n" + Lines({plane, plane, plane, plane}) + "}\r\n}\r\n");
+    const TCheckResult result =
+        CheckMap(World + "{\r\n" + Lines({plane, plane, plane, plane}) + "}\r\n}\r\n");
     EXPECT_EQ("", result.Output);
-    EXPECT_EQ((TCounts{1, 1, 4, 0, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 1, .Brushes = 1, .Planes = 4}), result.Counts);
 }
 
 // The map of 17 lines whose first brush holds a real number and whose second
@@ -215,19 +191,19 @@ const std::string RealNumberError =
     "             \"... 0 ) ( 0 0 64 ) STONE_A01 0 0 ===>0.5 1 1 ...\"\r\n";
 
 TEST(BrushRecovery, ReportsEveryBrokenBrushInOnePass) {
-    const TResult result = CheckText(SeventeenLines);
+    const TCheckResult result = CheckMap(SeventeenLines);
     EXPECT_EQ(RealNumberError +
                   "***Error at :    13,  0, Starting point. '(' expected but '}' found.\r\n"
                   " Warning at :    17,  0, Classname not found in entity number : 2\r\n",
               result.Output);
-    EXPECT_EQ((TCounts{2, 0, 5, 2, 1, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 2, .Planes = 5, .Errors = 2, .Warnings = 1}), result.Counts);
 }
 
 TEST(BrushRecovery, InputEndingDuringTheSkipCannotBeRecovered) {
     const std::size_t sixLines = SeventeenLines.find("( 64 64 64 )");
-    const TResult result = CheckText(SeventeenLines.substr(0, sixLines));
+    const TCheckResult result = CheckMap(SeventeenLines.substr(0, sixLines));
     EXPECT_EQ(RealNumberError + "***Unable to recover\r\n", result.Output);
-    EXPECT_EQ((TCounts{0, 0, 2, 1, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Planes = 2, .Errors = 1}), result.Counts);
 }
 
 TEST(BrushRecovery, StopsAfterTwentyErrors) {
@@ -237,7 +213,7 @@ TEST(BrushRecovery, StopsAfterTwentyErrors) {
         map += "{\r\n" + Lines({broken, Plane, Plane, Plane}) + "}\r\n";
     }
     map += "}\r\n";
-    const TResult result = CheckText(map, false);
+    const TCheckResult result = CheckMap(map, {.QuoteLines = false});
     std::string expected;
     for (int brush = 1; brush <= 21; ++brush) {
         const std::string line = std::to_string(4 + (brush - 1) * 6);
@@ -246,28 +222,29 @@ TEST(BrushRecovery, StopsAfterTwentyErrors) {
     }
     expected += "***Possible loop detected. Stopping\r\n";
     EXPECT_EQ(expected, result.Output);
-    EXPECT_EQ((TCounts{0, 0, 0, 21, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Errors = 21}), result.Counts);
 }
 
 TEST(BrushRecovery, WritesTheErrorBeforeAnythingOfTheNextBrush) {
     const std::string broken = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 x";
-    const TResult result =
-        CheckText(World + "{\r\n" + broken +
-                      "\r\n}\r\n{\r\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) T 0 0 0 1 1\r\n}\r\n}\r\n",
-                  false);
+    const TCheckResult result =
+        CheckMap(World + "{\r\n" + broken +
+                     "\r\n}\r\n{\r\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) T 0 0 0 1 1\r\n}\r\n}\r\n",
+                 {.QuoteLines = false});
     EXPECT_EQ("***Error at :     4,  0,  '<Num>' expected but 'x' found.\r\n"
               "***Error at :     8,  0, Starting point. '(' expected but '}' found.\r\n",
               result.Output);
-    EXPECT_EQ((TCounts{1, 0, 1, 2, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Entities = 1, .Planes = 1, .Errors = 2}), result.Counts);
 }
 
 TEST(BrushRecovery, BrushBrokenAtItsLastTokenBeforeTheEnd) {
-    const TResult result = CheckText(
-        World + "{\r\n" + Lines({Plane, Plane, Plane}) + Plane.substr(0, Plane.size() - 2), false);
+    const TCheckResult result =
+        CheckMap(World + "{\r\n" + Lines({Plane, Plane, Plane}) + Plane.substr(0, Plane.size() - 2),
+                 {.QuoteLines = false});
     EXPECT_EQ("***Error at :     7, 45, Ending brush. '}' expected but '' found.\r\n"
               "***Unable to recover\r\n",
               result.Output);
-    EXPECT_EQ((TCounts{0, 0, 4, 1, 0, false}), result.Counts);
+    EXPECT_EQ((TCounts{.Planes = 4, .Errors = 1}), result.Counts);
 }
 
 // --- Brushes read a line at a time --------------------------------------
@@ -276,43 +253,21 @@ TEST(BrushRecovery, BrushBrokenAtItsLastTokenBeforeTheEnd) {
 // token by token. The two readings must give the same output and counts on
 // every map, in particular where the usual shape breaks off.
 
-struct TReading {
-    bool TokenByToken = false;
-    bool WithCatalogue = false;
-    std::size_t BlockSize = 0; // 0: the map is read from memory
-};
-
-TResult CheckWith(std::string_view map, const TReading& reading) {
-    TLineWriter output;
-    // A catalogue without WAD files knows no texture: each name is warned
-    // about at its first use.
-    TWadEntryChecker catalogue(false, output);
-    std::unique_ptr<TLexicalAnalyser> lexer;
-    std::unique_ptr<testing::TTempFolder> folder;
-    if (reading.BlockSize == 0) {
-        lexer = std::make_unique<TLexicalAnalyser>(TLexicalAnalyser::FromText{}, map);
-    } else {
-        folder = std::make_unique<testing::TTempFolder>();
-        lexer =
-            std::make_unique<TLexicalAnalyser>(folder->Write("map.map", map), reading.BlockSize);
-    }
-    TMapSyntaxChecker checker(*lexer, reading.WithCatalogue ? &catalogue : nullptr, true, output);
-    if (reading.TokenByToken) {
-        checker.StopReadingLineWise();
-    }
-    checker.Check();
-    const std::string lines = "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
-    return {output.Text() + lines,
-            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
-             checker.MapContinues}};
-}
-
+// The line-wise reading, from memory or from a file in blocks of the given
+// size, against the token-by-token reading from memory.
 void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0) {
     for (const bool withCatalogue : {false, true}) {
-        const TResult expected = CheckWith(map, {true, withCatalogue, 0});
-        const TResult result = CheckWith(map, {false, withCatalogue, blockSize});
-        EXPECT_EQ(expected.Output, result.Output) << ::testing::PrintToString(std::string(map));
-        EXPECT_EQ(expected.Counts, result.Counts) << ::testing::PrintToString(std::string(map));
+        const TCheckResult expected =
+            CheckMap(map, {.WithCatalogue = withCatalogue, .LineWise = false});
+        TCheckResult result;
+        if (blockSize == 0) {
+            result = CheckMap(map, {.WithCatalogue = withCatalogue});
+        } else {
+            const testing::TTempFolder folder;
+            TLexicalAnalyser lexer(folder.Write("map.map", map), blockSize);
+            result = CheckMap(lexer, {.WithCatalogue = withCatalogue});
+        }
+        EXPECT_EQ(expected, result) << ::testing::PrintToString(std::string(map));
     }
 }
 
@@ -326,7 +281,7 @@ std::string MapAround(std::string_view brushLines) {
            "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n";
 }
 
-TEST(BrushReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
+TEST(LineWiseReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
     const std::vector<std::string> planes = {
         UsualPlane,
         "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1",
@@ -378,7 +333,7 @@ TEST(BrushReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
     }
 }
 
-TEST(BrushReading, GivesTheSameCheckAroundTheBraces) {
+TEST(LineWiseReading, GivesTheSameCheckAroundTheBraces) {
     const std::string planes = Lines({Plane, UsualPlane, Plane, UsualPlane});
     const std::vector<std::string> brushes = {
         "{\r\n" + planes + "}\r\n",
@@ -402,7 +357,7 @@ TEST(BrushReading, GivesTheSameCheckAroundTheBraces) {
     }
 }
 
-TEST(BrushReading, GivesTheSameCheckWhereTheInputEnds) {
+TEST(LineWiseReading, GivesTheSameCheckWhereTheInputEnds) {
     const std::string brush = "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane}) + "}\r\n";
     const std::string map = World + brush + brush + "}\r\n";
     // Cut anywhere: inside the last line, between the carriage return and
@@ -415,7 +370,7 @@ TEST(BrushReading, GivesTheSameCheckWhereTheInputEnds) {
 
 // Read from a file in blocks, lines cross the end of the data held at every
 // place, and the reading must stop short of it and go on after the next read.
-TEST(BrushReading, GivesTheSameCheckAcrossBlocks) {
+TEST(LineWiseReading, GivesTheSameCheckAcrossBlocks) {
     std::string brushes;
     for (int i = 0; i < 12; ++i) {
         brushes += "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
@@ -428,7 +383,7 @@ TEST(BrushReading, GivesTheSameCheckAcrossBlocks) {
 
 // Bytes changed at random in a map of usual brushes: whatever the change
 // breaks, the two readings agree.
-TEST(BrushReading, GivesTheSameCheckOnChangedMaps) {
+TEST(LineWiseReading, GivesTheSameCheckOnChangedMaps) {
     const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
     const std::string map = World + brush + brush + brush + "}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.") + '\0' + '\x80' + '\x1a';
