@@ -8,8 +8,7 @@
 // everywhere. Then the map is checked twice, reading the usual brushes a line
 // at a time and reading every brush token by token: output and counts must
 // be the same.
-#include "catalogue/wad_entry_checker.h"
-#include "checker/map_syntax_checker.h"
+#include "checker/map_check.h"
 #include "common/line_writer.h"
 #include "fuzz_support.h"
 #include "lexer/lexical_analyser.h"
@@ -18,7 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -81,38 +79,23 @@ void CompareLexers(std::string_view text, std::size_t blockSize, const fuzzing::
     fromFile.Close();
 }
 
-struct TCheck {
-    std::string Output;
-    std::int64_t Lines, Entities, Brushes, Planes, Errors, Warnings;
-    bool MapContinues;
-    bool operator==(const TCheck&) const = default;
-};
-
-TCheck Check(std::string_view text, bool quoteLines, bool withCatalogue, bool tokenByToken) {
-    TLineWriter output;
-    std::unique_ptr<TWadEntryChecker> catalogue;
-    if (withCatalogue) {
-        catalogue = std::make_unique<TWadEntryChecker>(false, output);
-    }
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
-    TMapSyntaxChecker checker(lexer, catalogue.get(), quoteLines, output);
-    if (tokenByToken) {
-        checker.StopReadingLineWise();
-    }
-    checker.Check();
-    Require(checker.Entities >= 0 && checker.Brushes >= 0 && checker.Planes >= 0 &&
-                checker.Warnings >= 0 && checker.Errors >= 0,
+testing::TCheckResult Check(std::string_view text, bool quoteLines, bool withCatalogue,
+                            bool lineWise) {
+    const testing::TCheckResult check = testing::CheckMap(
+        text, {.QuoteLines = quoteLines, .WithCatalogue = withCatalogue, .LineWise = lineWise});
+    const testing::TCounts& counts = check.Counts;
+    Require(counts.Entities >= 0 && counts.Brushes >= 0 && counts.Planes >= 0 &&
+                counts.Warnings >= 0 && counts.Errors >= 0,
             "a negative count");
-    Require(checker.Errors <= MostErrors, "more errors than the recovery allows");
-    Require(checker.Warnings >= (checker.MapContinues ? 1 : 0), "continuation not counted");
-    const std::string& written = output.Text();
+    Require(counts.Errors <= MostErrors, "more errors than the recovery allows");
+    Require(counts.Warnings >= (counts.MapContinues ? 1 : 0), "continuation not counted");
+    const std::string& written = check.Output;
     Require(written.empty() || written.ends_with(LineEnd), "output does not end with CR LF");
     const bool errorWritten = written.find(ErrorPrefix) != std::string::npos;
-    Require(checker.Errors == 0 || errorWritten, "an error counted but not written");
+    Require(counts.Errors == 0 || errorWritten, "an error counted but not written");
     // Only a texture name in a warning could hold the prefix.
-    Require(checker.Errors > 0 || withCatalogue || !errorWritten, "an error written, none counted");
-    return {written,        lexer.LineNumber(), checker.Entities, checker.Brushes,
-            checker.Planes, checker.Errors,     checker.Warnings, checker.MapContinues};
+    Require(counts.Errors > 0 || withCatalogue || !errorWritten, "an error written, none counted");
+    return check;
 }
 
 } // namespace
@@ -132,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Brushes of the usual shape are read a line at a time; token by token,
     // the check must come out the same.
     const bool quoteLines = (flags & QuoteLinesFlag) != 0;
-    Require(Check(text, quoteLines, withCatalogue, false) ==
-                Check(text, quoteLines, withCatalogue, true),
+    Require(Check(text, quoteLines, withCatalogue, true) ==
+                Check(text, quoteLines, withCatalogue, false),
             "the two readings of brushes differ");
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
