@@ -4,17 +4,15 @@
 
 #include "common/failures.h"
 #include "common/line_writer.h"
+#include "test_files.h"
 #include "wad_files.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -49,38 +47,22 @@ template <typename Action> std::string FailureOf(Action action) {
 
 class WadEntryCheckerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string testName =
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        Folder = fs::temp_directory_path() /
-                 ("kestrelx_catalogue_" + std::to_string(getpid()) + "_" + testName);
-        fs::create_directories(Folder);
-        Folder = fs::canonical(Folder);
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
-
     std::string MakeFile(const std::string& name, const std::string& bytes) const {
-        const fs::path path = Folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return Folder.Write(name, bytes);
     }
 
     // Whether this process still holds the file open.
     static bool IsOpen(const std::string& path) {
         for (const fs::directory_entry& descriptor : fs::directory_iterator("/proc/self/fd")) {
             std::error_code ignored;
-            if (fs::read_symlink(descriptor.path(), ignored) == fs::path(path)) {
+            if (fs::read_symlink(descriptor.path(), ignored) == fs::weakly_canonical(path)) {
                 return true;
             }
         }
         return false;
     }
 
-    fs::path Folder;
+    testing::TTempFolder Folder;
     TLineWriter Output;
 };
 
@@ -145,8 +127,8 @@ TEST_F(WadEntryCheckerTest, ListsANameOnceHoweverOftenItIsEntered) {
 }
 
 TEST_F(WadEntryCheckerTest, ReportsAFileThatCannotBeOpenedWhateverSilentSays) {
-    const std::string missing = (Folder / "missing.wad").string();
-    const std::string folder = Folder.string();
+    const std::string missing = (Folder.Path() / "missing.wad").string();
+    const std::string folder = Folder.Path().string();
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "not silent");
         TLineWriter output;
