@@ -159,13 +159,13 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
 }
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
-    return NamesHeld.contains(name) || Enter(name) > 0;
+    return NameIndex.contains(name) || Enter(name) > 0;
 }
 
 std::int32_t TWadEntryChecker::Enter(std::string_view name) {
     const std::int32_t count = Names.Add(name);
     if (!name.empty()) {
-        NamesHeld.emplace(name);
+        NameIndex.emplace(name);
     }
     return count;
 }

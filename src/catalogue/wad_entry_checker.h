@@ -25,7 +25,8 @@ public:
     // lines. A broken file raises EInOutError or EOutOfMemory.
     void AddWadFile(std::string_view fileName);
     // The caller passes the name with A to Z already lowered. A name not known
-    // is entered, so it is reported as unknown only once.
+    // is entered, so it is reported as unknown only once: a name answered for
+    // once is known from then on.
     bool IsTextureKnown(std::string_view textureName);
     // Every name of the catalogue, ascending, each followed by CR LF.
     std::string ListTextures() const;
@@ -45,11 +46,11 @@ private:
     };
 
     TBinTree Names;
-    // Every name the tree holds. A name once in the tree is known from then on,
-    // so a lookup found here needs no walk down the tree, which may be as deep
-    // as the largest directory loaded; the counts it leaves unraised are never
-    // shown.
-    std::unordered_set<std::string, TNameHash, std::equal_to<>> NamesHeld;
+    // The index of the tree: every name it holds, so that a lookup of a name
+    // held needs no walk down the tree, which may be as deep as the largest
+    // directory loaded. The counts that such a lookup leaves unraised are
+    // never shown.
+    std::unordered_set<std::string, TNameHash, std::equal_to<>> NameIndex;
     bool Silent;
     TLineWriter& Output;
 };

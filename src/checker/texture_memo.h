@@ -1,10 +1,9 @@
-// Texture names, as the map writes them, that the catalogue has answered for.
-//
-// The catalogue holds every name it has been asked about and knows it from
-// then on, so a name it has answered for once is known ever after, and the
-// checker need not ask again. Most faces name one of a few textures, and
-// asking costs a lowered copy and a hash lookup; this memo answers for the
-// names seen before at the cost of one comparison.
+// Texture names, as the map writes them, that the catalogue has answered for:
+// the checker's one memo of textures. A name the catalogue has answered for
+// once is known ever after (TWadEntryChecker::IsTextureKnown), so it need not
+// be asked again; most faces name one of a few textures, and asking costs a
+// lowered copy and a lookup, which this memo saves at the cost of one
+// comparison.
 //
 // The memo is a fixed table of slots, a name's slot chosen by its hash. A name
 // that falls on a taken slot replaces the one there, so the memo never grows
