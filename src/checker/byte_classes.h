@@ -6,8 +6,14 @@
 //   byte_classes_avx2.cpp   32-byte vectors and the bit instructions, on the
 //                           x86-64 processors that have them
 //
-// A way is a struct of static functions (see TPlainBytes for the plainest),
-// which line_wise_reading.h reads plane lines with. Each way's file builds
+// A way is a struct of static functions, which line_wise_reading.h reads
+// plane lines with:
+//
+//   static constexpr bool CountsBits         the processor counts the bits
+//                                            of a word in one instruction
+//   static constexpr bool LooksAtWholeLines  the way has LookAtLine
+//   static TByteClasses Classify(const char* line)
+//   template <class TShape> static TLineLook LookAtLine(const char* line) Each way's file builds
 // the reading of a brush over its own classification, and the reader
 // (line_wise_reader.cpp) chooses one way, once, by what the processor has.
 #pragma once
@@ -52,22 +58,16 @@ struct TLineLook {
 // alone; it is not built for Windows, whose stack the compilers of this kind
 // do not align for such vectors.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-inline constexpr bool Avx2WayBuilt = true;
+#define KESTRELX_AVX2_WAY_BUILT 1
 #else
-inline constexpr bool Avx2WayBuilt = false;
+#define KESTRELX_AVX2_WAY_BUILT 0
 #endif
 #if defined(__SSE2__) || defined(_M_X64)
-inline constexpr bool Sse2WayBuilt = true;
+#define KESTRELX_SSE2_WAY_BUILT 1
 #else
-inline constexpr bool Sse2WayBuilt = false;
+#define KESTRELX_SSE2_WAY_BUILT 0
 #endif
-
-// Byte by byte: the classification that the others are tested against.
-struct TPlainBytes {
-    // The place of the line's tokens is found by a test per space.
-    static constexpr bool CountsBits = false;
-    static constexpr bool LooksAtWholeLines = false;
-    static TByteClasses Classify(const char* bytes);
-};
+inline constexpr bool Avx2WayBuilt = KESTRELX_AVX2_WAY_BUILT != 0;
+inline constexpr bool Sse2WayBuilt = KESTRELX_SSE2_WAY_BUILT != 0;
 
 } // namespace kestrelx

@@ -13,7 +13,7 @@
 // other ways on processors without AVX2.
 #include "checker/byte_classes.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#if KESTRELX_AVX2_WAY_BUILT
 
 #include "checker/line_wise_reading.h"
 

@@ -9,15 +9,27 @@ namespace kestrelx {
 namespace {
 
 constexpr unsigned char Space = ' ';
+// The marks are gathered 32 bytes at a time, as the vector ways gather them.
+constexpr std::size_t PieceSize = 32;
+
+struct TPlainBytes {
+    static constexpr bool CountsBits = false;
+    static constexpr bool LooksAtWholeLines = false;
+    static TByteClasses Classify(const char* bytes);
+};
 
 } // namespace
 
+TByteClasses ClassifyInPlainBytes(const char* bytes) {
+    return TPlainBytes::Classify(bytes);
+}
+
 TByteClasses TPlainBytes::Classify(const char* bytes) {
     TByteClasses classes{};
-    for (std::size_t piece = 0; piece < LineWiseLookahead / 32; ++piece) {
+    for (std::size_t piece = 0; piece < LineWiseLookahead / PieceSize; ++piece) {
         std::uint32_t spaces = 0, low = 0, digits = 0, signs = 0;
-        for (std::size_t i = 0; i < 32; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[piece * 32 + i]);
+        for (std::size_t i = 0; i < PieceSize; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[piece * PieceSize + i]);
             const std::uint32_t bit = std::uint32_t{1} << i;
             spaces |= byte == Space ? bit : 0;
             low |= byte <= Space ? bit : 0;

@@ -3,7 +3,7 @@
 // processor cannot run it. Built only for x86-64.
 #include "checker/byte_classes.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if KESTRELX_SSE2_WAY_BUILT
 
 #include "checker/line_wise_reading.h"
 

@@ -40,7 +40,7 @@ TByteClasses TLineWiseReader::Classify(TWay way, const char* bytes) {
             return ClassifyInSse2(bytes);
         }
     }
-    return TPlainBytes::Classify(bytes);
+    return ClassifyInPlainBytes(bytes);
 }
 
 bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {

@@ -27,6 +27,7 @@ using TPlaneTexture = TLineWiseReader::TPlaneTexture;
 // The entry of each way, defined in its file, chosen by line_wise_reader.cpp.
 bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                                std::vector<TPlaneTexture>& textures);
+TByteClasses ClassifyInPlainBytes(const char* bytes);
 bool ReadBrushBodyInSse2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                          std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInSse2(const char* bytes);

@@ -37,8 +37,9 @@ public:
     std::int64_t Errors = 0;
     std::int64_t Warnings = 0;
 
-    // Turns the line-wise reading of the usual brushes off, so that every
-    // brush is read token by token: the two readings must give the same check.
+    // For the tests and the fuzz target, which compare the two readings:
+    // turns the line-wise reading of the usual brushes off, so that every
+    // brush is read token by token.
     void StopReadingLineWise() { ReadsLineWise = false; }
 
 private:
