@@ -255,6 +255,40 @@ TEST(LexicalAnalyser, LineIsTheLineMostRecentlyRead) {
     EXPECT_EQ(1, lexer.LineNumber());
 }
 
+// The line-wise reading sees the lines held from a line's start, finds where
+// each line ends by the lexer's one rule, and hands back the line it stopped
+// at; the lexer then reads on as if it had read every line before it.
+TEST(LexicalAnalyser, HoldsLinesForTheLineWiseReadingAndResumesAtOne) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "a b\r\nc\rd\ne\n\r\nf g\r\nh");
+    EXPECT_EQ(1, lexer.LinesHeld().FirstLineNumber);   // before any token, all of them
+    EXPECT_EQ(0U, lexer.LinesHeld().NextLineAfter(1)); // a blank, no line end
+    lexer.NextToken();
+    EXPECT_TRUE(lexer.LinesHeld().Text.empty()); // within its line
+    lexer.NextToken();
+    const TLexicalAnalyser::TLinesHeld lines = lexer.LinesHeld();
+    ASSERT_EQ("c\rd\ne\n\r\nf g\r\nh", lines.Text);
+    EXPECT_EQ(2, lines.FirstLineNumber);
+    // A carriage return ends a line, with a line feed after it; a line feed
+    // alone does not; no next line begins within the lines held after the last.
+    EXPECT_EQ(2U, lines.NextLineAfter(1));
+    EXPECT_EQ(0U, lines.NextLineAfter(3));
+    EXPECT_EQ(8U, lines.NextLineAfter(6));
+    EXPECT_EQ(0U, lines.NextLineAfter(12));
+    EXPECT_EQ(0U, lines.NextLineAfter(lines.Text.size()));
+    lexer.ResumeAtLine(8, 4);
+    EXPECT_EQ("f g\r\nh", lexer.LinesHeld().Text);
+    EXPECT_EQ(4, lexer.LinesHeld().FirstLineNumber);
+    EXPECT_EQ("f", lexer.NextToken());
+    EXPECT_EQ(4, lexer.LineNumber());
+    EXPECT_EQ("f g", lexer.Line());
+    EXPECT_EQ("g", lexer.NextToken());
+    EXPECT_EQ("h", lexer.LinesHeld().Text);
+    EXPECT_EQ(5, lexer.LinesHeld().FirstLineNumber);
+    EXPECT_EQ("h", lexer.NextToken());
+    EXPECT_EQ("", lexer.NextToken());
+    EXPECT_EQ(5, lexer.LineNumber());
+}
+
 TEST(LexicalAnalyser, MissingFileIsAnInOutFailure) {
     testing::TTempFolder folder;
     try {
