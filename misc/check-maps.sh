@@ -17,6 +17,10 @@ if [ ! -d "$folder" ]; then
     echo "Folder not found: $folder"
     exit 1
 fi
+# maps/ names its maps maps/e1m1.map, not maps//e1m1.map.
+case $folder in
+?*/) folder=${folder%/} ;;
+esac
 kestrelx=${KESTRELX:-kestrelx}
 
 worst=0

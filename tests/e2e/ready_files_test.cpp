@@ -68,7 +68,7 @@ public:
             const TJsonValue& pattern = Patterns[index];
             std::smatch groups;
             const std::regex expression(pattern["regexp"].Text(), std::regex::ECMAScript);
-            if (!std::regex_match(lines[first + index], groups, expression)) {
+            if (!std::regex_search(lines[first + index], groups, expression)) {
                 return std::nullopt;
             }
             Fill(file, pattern, "file", groups);
