@@ -184,6 +184,9 @@ TEST_F(ReadyFiles, VsCodeTaskListsTheErrorsAndWarningsOfItsFile) {
         std::vector<TProblem> Expected;
     };
     const std::string seventeen = Fixture("seventeen_lines.map");
+    // The brushes and entities of the seventeen-line map in a world that names
+    // a missing WAD2 file; then a fatal error, whose "***Unable to recover"
+    // line is no problem of its own.
     const std::vector<TCase> cases = {
         {"{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"missing.wad\"\r\n" +
              seventeen.substr(seventeen.find("{\r\n(")) + "}\r\n",
@@ -206,7 +209,7 @@ TEST_F(ReadyFiles, VsCodeTaskListsTheErrorsAndWarningsOfItsFile) {
             command.replace(at, 7, map);
         }
         const TProgramRun run =
-            RunShellCommand("PATH=" + ShellQuoted(bin.Path().string()) + ":\"$PATH\" && " + "cd " +
+            RunShellCommand("PATH=" + ShellQuoted(bin.Path().string()) + ":\"$PATH\" && cd " +
                             ShellQuoted(Folder.Path().string()) + " && " + command);
         std::vector<TProblem> expected = test.Expected;
         for (TProblem& problem : expected) {
