@@ -13,9 +13,13 @@
 //                                            of a word in one instruction
 //   static constexpr bool LooksAtWholeLines  the way has LookAtLine
 //   static TByteClasses Classify(const char* line)
-//   template <class TShape> static TLineLook LookAtLine(const char* line) Each way's file builds
-// the reading of a brush over its own classification, and the reader
-// (line_wise_reader.cpp) chooses one way, once, by what the processor has.
+//   template <class TShape> static TLineLook LookAtLine(const char* line)
+//
+// Each way's file builds the reading of a brush over its own classification,
+// and the reader (line_wise_reader.cpp) chooses one way, once, by what the
+// processor has. Another instruction set (NEON, say) is another such file,
+// one more value of TLineWiseReader::TWay and one more test in
+// TLineWiseReader::WaysAvailable.
 #pragma once
 
 #include "common/line_masks.h"

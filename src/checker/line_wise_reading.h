@@ -39,8 +39,6 @@ TByteClasses ClassifyInAvx2(const char* bytes);
 
 namespace line_wise_detail {
 
-using TShape = TQuakePlaneLine;
-
 // A brush has four planes or more.
 constexpr std::size_t MinimumPlanes = 4;
 
@@ -72,6 +70,7 @@ struct TPlaneLineSight {
 
 // A line of more tokens than a plane line's comes out as no plane line by its
 // count of spaces, whatever kinds its later bytes were given.
+template <class TShape>
 inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
                                    TPlaneLineSight& sight) {
     // The line ends at the first byte up to the blank that is not a space.
@@ -114,6 +113,7 @@ template <std::size_t... Step>
 // line with the number of spaces in each word: the first word's places for
 // as many spaces as a plane line has, then the second word's over the
 // first's surplus.
+template <class TShape>
 [[gnu::always_inline]] inline bool PlacesAfterSpacesCounted(TLineBits spaces,
                                                             TTokenStarts& starts) {
     constexpr std::size_t SecondWordMostly = 8;
@@ -139,6 +139,7 @@ template <std::size_t... Step>
 }
 
 // Without it, a test per space.
+template <class TShape>
 [[gnu::always_inline]] inline bool PlacesAfterSpacesOneByOne(TLineBits spaces,
                                                              TTokenStarts& starts) {
     TTokenStart* place = &starts[1];
@@ -152,16 +153,18 @@ template <std::size_t... Step>
     return place == &starts[TShape::TokenCount];
 }
 
-// The number test of this shape: true when every number token is a decimal
+// The test of the numbers that are integer text (TPlaneToken::Number), the
+// only ones of a plane line of TQuakePlaneLine: true when every one is a decimal
 // of at most nine digits, which no limit of integer text can reject, each
 // byte a digit but for a sign that begins the token and is followed by a
 // digit. Tested on all of them at once; else each number as integer text.
+template <class TShape>
 [[gnu::always_inline]] inline bool AreShortDecimals(const TByteClasses& classes,
                                                     const TTokenStarts& starts) {
     // The runs follow each other, so the bytes below their ends less those
     // below their starts are the bytes below each boundary, taken in turn.
     TLineBits numbers;
-    for (const TShape::TRun run : TShape::NumberRuns) {
+    for (const typename TShape::TRun run : TShape::NumberRuns) {
         numbers = numbers ^ TLineBits::Below(starts[run.First]) ^
                   TLineBits::Below(starts[run.Last + 1] - 1u);
     }
@@ -172,9 +175,10 @@ template <std::size_t... Step>
     return (others | signAlone).Empty() && !HasTenInARow(classes.Digits & numbers);
 }
 
+template <class TShape>
 [[gnu::always_inline]] inline bool AreNumbers(const char* line, const TByteClasses& classes,
                                               const TTokenStarts& starts) {
-    if (AreShortDecimals(classes, starts)) {
+    if (AreShortDecimals<TShape>(classes, starts)) {
         return true;
     }
     // Hexadecimal text and long numbers are rare, but integer text all the same.
@@ -189,12 +193,13 @@ template <std::size_t... Step>
 
 // The brackets stand alone, and the plain tokens start as plain ones (a
 // quote starts a quoted token, a slash perhaps a comment).
+template <class TShape>
 [[gnu::always_inline]] inline bool AreShapedTokens(const char* line, const TTokenStarts& starts) {
     bool isPlane = true;
     for (const std::size_t token : TShape::Symbols) {
         // Both tested, without a branch between: they nearly always hold.
         const bool alone = starts[token + 1] - starts[token] == 2;
-        const bool symbolic = line[starts[token]] == static_cast<char>(QuakePlaneTokens[token]);
+        const bool symbolic = line[starts[token]] == static_cast<char>(TShape::TokenKinds[token]);
         isPlane &= alone & symbolic;
     }
     for (const std::size_t token : TShape::PlainTokens) {
@@ -205,7 +210,7 @@ template <std::size_t... Step>
 
 // A plane line read by the classes of its bytes: its tokens found by its
 // spaces, then tested by the kind of each.
-template <class TBytes>
+template <class TShape, class TBytes>
 [[gnu::always_inline]] inline bool PlaneLineByClasses(const TLinesHeld& lines, std::size_t begin,
                                                       TPlaneTexture& texture, std::size_t& next) {
     const char* line = lines.Text.data() + begin;
@@ -229,15 +234,15 @@ template <class TBytes>
     starts[0] = 0;
     bool placed = false;
     if constexpr (TBytes::CountsBits) {
-        placed = PlacesAfterSpacesCounted(spaces, starts);
+        placed = PlacesAfterSpacesCounted<TShape>(spaces, starts);
     } else {
-        placed = PlacesAfterSpacesOneByOne(spaces, starts);
+        placed = PlacesAfterSpacesOneByOne<TShape>(spaces, starts);
     }
     if (!placed) {
         return false;
     }
     starts[TShape::TokenCount] = static_cast<TTokenStart>(length + 1);
-    if (!AreShapedTokens(line, starts) || !AreNumbers(line, classes, starts)) {
+    if (!AreShapedTokens<TShape>(line, starts) || !AreNumbers<TShape>(line, classes, starts)) {
         return false;
     }
     const std::size_t textureStart = starts[TShape::TextureToken];
@@ -248,7 +253,7 @@ template <class TBytes>
 
 // A plane line at the given place: its texture and the place of the next
 // line. A way that looks at whole lines decides most lines at once.
-template <class TBytes>
+template <class TShape, class TBytes>
 [[gnu::always_inline]] inline bool PlaneLine(const TLinesHeld& lines, std::size_t begin,
                                              TPlaneTexture& texture, std::size_t& next) {
     if (begin >= lines.Text.size()) {
@@ -257,7 +262,7 @@ template <class TBytes>
     if constexpr (TBytes::LooksAtWholeLines) {
         const char* line = lines.Text.data() + begin;
         TPlaneLineSight sight;
-        switch (ConcludeLook(line, TBytes::template LookAtLine<TShape>(line), sight)) {
+        switch (ConcludeLook<TShape>(line, TBytes::template LookAtLine<TShape>(line), sight)) {
         case TPlaneLineLook::NotPlane:
             return false;
         case TPlaneLineLook::Plane:
@@ -269,7 +274,7 @@ template <class TBytes>
             break;
         }
     }
-    return PlaneLineByClasses<TBytes>(lines, begin, texture, next);
+    return PlaneLineByClasses<TShape, TBytes>(lines, begin, texture, next);
 }
 
 // The lines of a brush that follow its "{" line: four or more plane lines and
@@ -285,7 +290,7 @@ template <class TBytes>
     std::size_t line = place.LinesRead;
     TPlaneTexture texture{};
     std::size_t next = 0;
-    while (PlaneLine<TBytes>(held, at, texture, next)) {
+    while (PlaneLine<TQuakePlaneLine, TBytes>(held, at, texture, next)) {
         texture.Line = held.FirstLineNumber + static_cast<std::int64_t>(line++);
         textures.push_back(texture);
         at = next;

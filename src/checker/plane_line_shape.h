@@ -2,7 +2,8 @@
 // each of its tokens, one space between each two. Everything the line-wise
 // reading needs to know about a shape (where its brackets, numbers and
 // texture stand, the kinds that its vector code looks up) is derived from the
-// table at compile time, so that another shape is another table.
+// table at compile time, so that another shape is another table, and the
+// reading (line_wise_reading.h) is built for it by its template argument.
 #pragma once
 
 #include <array>
@@ -13,6 +14,8 @@ namespace kestrelx {
 enum class TPlaneToken : char {
     Open = '(',
     Close = ')',
+    // Integer text, tested by AreNumbers (line_wise_reading.h). Numbers of
+    // another kind would be another kind of token, with a test of its own.
     Number = 'n',
     // Any token, which must be read as a plain one.
     Texture = 't',
@@ -69,6 +72,7 @@ template <class TTokens> constexpr bool StartsRun(const TTokens& tokens, std::si
 } // namespace plane_line_shape_detail
 
 template <const auto& Tokens> struct TPlaneLineShape {
+    static constexpr const auto& TokenKinds = Tokens;
     static constexpr std::size_t TokenCount = Tokens.size();
     static constexpr std::size_t SpaceCount = TokenCount - 1;
 
