@@ -32,21 +32,27 @@ struct TResult {
     TCounts Counts;
 };
 
-TResult CheckText(std::string_view map, bool quoteLines = true) {
-    TLineWriter output;
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
-    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
-    checker.Check();
+TResult ResultOf(const TMapSyntaxChecker& checker, const TLineWriter& output) {
     return {output.Text(),
             {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
              checker.MapContinues}};
 }
 
-// Joins lines, each ended by CR LF, as a map file holds them.
-std::string Lines(std::initializer_list<std::string_view> lines) {
+TResult CheckText(std::string_view map, bool quoteLines = true) {
+    TLineWriter output;
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
+    checker.Check();
+    return ResultOf(checker, output);
+}
+
+// Joins lines, each ended by CR LF, as a map file holds them, or by another
+// line end.
+std::string Lines(std::initializer_list<std::string_view> lines,
+                  std::string_view lineEnd = "\r\n") {
     std::string text;
     for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
+        text.append(line).append(lineEnd);
     }
     return text;
 }
@@ -283,18 +289,12 @@ TResult CheckModern(std::string_view map, TWadEntryChecker* catalogue = nullptr,
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, TLineEnds::CarriageReturnOrLineFeed);
     TMapSyntaxChecker checker(lexer, catalogue, true, output, true);
     checker.Check();
-    return {output.Text(),
-            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
-             checker.MapContinues}};
+    return ResultOf(checker, output);
 }
 
 // Joins lines, each ended by a line feed alone.
 std::string LfLines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text.append(line).append("\n");
-    }
-    return text;
+    return Lines(lines, "\n");
 }
 
 const std::string ValvePlane =
@@ -449,10 +449,9 @@ TResult CheckWith(std::string_view map, const TReading& reading) {
         checker.ReadBrushesTokenByToken();
     }
     checker.Check();
-    const std::string lines = "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
-    return {output.Text() + lines,
-            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
-             checker.MapContinues}};
+    TResult result = ResultOf(checker, output);
+    result.Output += "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
+    return result;
 }
 
 void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0) {
