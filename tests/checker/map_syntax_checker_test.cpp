@@ -513,12 +513,12 @@ TEST(BrushReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
         "}",
     };
     for (const std::string& plane : planes) {
+        // The brush is five lines, the given one at each place in turn among
+        // four common planes.
         for (std::size_t at = 0; at < 5; ++at) {
-            std::vector<std::string> lines(4, Plane);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), plane);
             std::string brush = "{\r\n";
-            for (const std::string& line : lines) {
-                brush += line + "\r\n";
+            for (std::size_t line = 0; line < 5; ++line) {
+                brush += (line == at ? plane : Plane) + "\r\n";
             }
             ExpectSameCheck(MapAround(brush + "}\r\n"));
         }
