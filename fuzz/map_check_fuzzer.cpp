@@ -2,12 +2,13 @@
 //
 // The first byte chooses: bit 0, whether the checker quotes the offending
 // line; bit 1, whether it looks textures up in a catalogue; bits 2 to 4, the
-// block size of a second lexer that reads the same bytes from a file. Both
-// lexers must deliver the same tokens, lines and positions: the one on the
-// text in memory never meets a block boundary, the other meets them
-// everywhere. Then the map is checked twice, reading the usual brushes a line
-// at a time and reading every brush token by token: output and counts must
-// be the same.
+// block size of a second lexer that reads the same bytes from a file; bit 5,
+// whether the map is a modern one. Both lexers must deliver the same tokens,
+// lines and positions: the one on the text in memory never meets a block
+// boundary, the other meets them everywhere. Then a classic map is checked
+// twice, reading the usual brushes a line at a time and reading every brush
+// token by token: output and counts must be the same. A modern map is read
+// token by token only, and checked once.
 #include "checker/map_check.h"
 #include "common/line_writer.h"
 #include "fuzz_support.h"
@@ -29,6 +30,7 @@ constexpr unsigned char QuoteLinesFlag = 1;
 constexpr unsigned char CatalogueFlag = 2;
 constexpr unsigned BlockSizeShift = 2;
 constexpr unsigned BlockSizeMask = 7;
+constexpr unsigned char ModernMapsFlag = 32;
 constexpr std::array<std::size_t, 8> BlockSizes = {1, 2, 3, 5, 8, 13, 64, 4096};
 // Each block is one read from the file: a long input gets larger blocks, so
 // that it costs no more reads than this.
@@ -56,10 +58,11 @@ void RequireSamePlace(const TLexicalAnalyser& inMemory, const TLexicalAnalyser& 
             "lines differ");
 }
 
-void CompareLexers(std::string_view text, std::size_t blockSize, const fuzzing::TMemoryFile& file) {
+void CompareLexers(std::string_view text, std::size_t blockSize, TLineEnds lineEnds,
+                   const fuzzing::TMemoryFile& file) {
     file.Assign(text);
-    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text);
-    TLexicalAnalyser fromFile(file.Name(), blockSize);
+    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text, lineEnds);
+    TLexicalAnalyser fromFile(file.Name(), blockSize, lineEnds);
     std::int64_t lastLine = -1;
     std::int64_t lastColumn = -1;
     // Every call but the ones at the end of input consumes at least one byte.
@@ -79,10 +82,8 @@ void CompareLexers(std::string_view text, std::size_t blockSize, const fuzzing::
     fromFile.Close();
 }
 
-testing::TCheckResult Check(std::string_view text, bool quoteLines, bool withCatalogue,
-                            bool lineWise) {
-    const testing::TCheckResult check = testing::CheckMap(
-        text, {.QuoteLines = quoteLines, .WithCatalogue = withCatalogue, .LineWise = lineWise});
+testing::TCheckResult Check(std::string_view text, const testing::TCheckOptions& options) {
+    const testing::TCheckResult check = testing::CheckMap(text, options);
     const testing::TCounts& counts = check.Counts;
     Require(counts.Entities >= 0 && counts.Brushes >= 0 && counts.Planes >= 0 &&
                 counts.Warnings >= 0 && counts.Errors >= 0,
@@ -94,7 +95,8 @@ testing::TCheckResult Check(std::string_view text, bool quoteLines, bool withCat
     const bool errorWritten = written.find(ErrorPrefix) != std::string::npos;
     Require(counts.Errors == 0 || errorWritten, "an error counted but not written");
     // Only a texture name in a warning could hold the prefix.
-    Require(counts.Errors > 0 || withCatalogue || !errorWritten, "an error written, none counted");
+    Require(counts.Errors > 0 || options.WithCatalogue || !errorWritten,
+            "an error written, none counted");
     return check;
 }
 
@@ -110,14 +112,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t blockSize =
         std::max(BlockSizes[(flags >> BlockSizeShift) & BlockSizeMask], text.size() / MostReads);
-    CompareLexers(text, blockSize, file);
-    const bool withCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
-    // Brushes of the usual shape are read a line at a time; token by token,
-    // the check must come out the same.
-    const bool quoteLines = (flags & QuoteLinesFlag) != 0;
-    Require(Check(text, quoteLines, withCatalogue, true) ==
-                Check(text, quoteLines, withCatalogue, false),
-            "the two readings of brushes differ");
+    const bool modernMaps = (flags & ModernMapsFlag) != 0;
+    CompareLexers(text, blockSize,
+                  modernMaps ? TLineEnds::CarriageReturnOrLineFeed : TLineEnds::CarriageReturn,
+                  file);
+    testing::TCheckOptions options;
+    options.QuoteLines = (flags & QuoteLinesFlag) != 0;
+    options.WithCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
+    options.ModernMaps = modernMaps;
+    const testing::TCheckResult check = Check(text, options);
+    if (!modernMaps) {
+        // Brushes of the usual shape are read a line at a time; token by
+        // token, the check must come out the same.
+        options.LineWise = false;
+        Require(check == Check(text, options), "the two readings of brushes differ");
+    }
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

@@ -28,6 +28,19 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// Passes over a run of decimal digits from at; returns how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text.size() && IsDecimalDigit(text[at])) {
+        ++at;
+    }
+    return at - start;
+}
+
 // The bytes of a text of one to eight bytes as one word, the first byte
 // lowest and zero beyond the text, read in two pieces that together cover it
 // and never reach past it.
@@ -76,7 +89,7 @@ bool IsIntegerTextInFull(std::string_view text) {
         }
         return true;
     }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < text.size() && IsSign(text[i])) {
         ++i;
     }
     if (i == text.size()) {
@@ -121,6 +134,31 @@ bool IsShortDecimal(std::string_view text) {
 
 bool IsIntegerText(std::string_view text) {
     return IsShortDecimal(text) || IsIntegerTextInFull(text);
+}
+
+bool IsDecimalText(std::string_view text) {
+    std::size_t at = 0;
+    if (at < text.size() && IsSign(text[at])) {
+        ++at;
+    }
+    std::size_t digits = SkipDigits(text, at);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        digits += SkipDigits(text, at);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && IsSign(text[at])) {
+            ++at;
+        }
+        if (SkipDigits(text, at) == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
 }
 
 } // namespace kestrelx

@@ -80,8 +80,8 @@ inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
         return TPlaneLineLook::NotPlane;
     }
     const TLineBits inLine = TLineBits::Below(length);
-    if (!lexer_detail::EndsLine(line[length]) || length == 0 ||
-        (look.Spaces & inLine).Count() != TShape::SpaceCount) {
+    // Whether the byte after it ends the line, NextLineAfter tells.
+    if (length == 0 || (look.Spaces & inLine).Count() != TShape::SpaceCount) {
         return TPlaneLineLook::NotPlane;
     }
     // Every byte as its token wants it, and no number of ten digits or more.

@@ -24,14 +24,16 @@ bool IsBlank(unsigned char c) {
 
 } // namespace
 
-TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize)
-    : BlockSize(std::max<std::size_t>(blockSize, 1)) {
+TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize,
+                                   TLineEnds lineEnds)
+    : BlockSize(std::max<std::size_t>(blockSize, 1)), LineEnds(lineEnds) {
     OpenInput(fileName);
     AllocateBuffer(BlockSize);
     ReadNextLine();
 }
 
-TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(1) {
+TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TLineEnds lineEnds)
+    : BlockSize(1), LineEnds(lineEnds) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
     AllocateBuffer(text.size());
@@ -138,7 +140,7 @@ void TLexicalAnalyser::ReadNextLine() {
     std::size_t begin = NextLineBegin;
     std::size_t scan = begin;
     for (;;) {
-        scan = lexer_detail::FindLineEnd(Buffer.get(), scan, DataEnd);
+        scan = lexer_detail::FindLineEnd(Buffer.get(), scan, DataEnd, LineEnds);
         if (scan < DataEnd || InputExhausted) {
             break;
         }

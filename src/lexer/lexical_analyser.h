@@ -2,7 +2,9 @@
 // column bookkeeping that the checker's diagnostics show.
 //
 // A carriage return (or CR LF) ends a line; a line feed alone is an ordinary
-// character, as the map editors of the day wrote it. Ctrl-Z ends the input.
+// character, as the map editors of the day wrote it. Modern maps, saved on
+// systems whose lines end with a line feed alone, have that end a line too.
+// Ctrl-Z ends the input.
 // A token is a run of characters between blanks, except that a double quote at
 // its start makes it run to the closing quote, and two slashes at its start
 // make the rest of the line a comment.
@@ -62,27 +64,40 @@ inline bool IsSpecialStart(char c) {
 }
 
 // Where lines end, in this one place: at a carriage return, and a line feed
-// right after it belongs to the same line end. A line feed anywhere else is
-// a character of its line.
+// right after it belongs to the same line end. Classic maps keep a line feed
+// anywhere else as a character of its line; in modern maps a line feed alone
+// ends a line too (so a line feed followed by a carriage return is two ends).
+enum class TLineEnds { CarriageReturn, CarriageReturnOrLineFeed };
+
 inline constexpr char CarriageReturn = '\r';
 inline constexpr char LineFeed = '\n';
 
-inline bool EndsLine(char c) {
-    return c == CarriageReturn;
+inline bool EndsLine(char c, TLineEnds ends) {
+    return c == CarriageReturn || (ends == TLineEnds::CarriageReturnOrLineFeed && c == LineFeed);
 }
 // The first byte that ends a line in bytes[from, end), or end.
-inline std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t end) {
-    const void* found = std::memchr(bytes + from, CarriageReturn, end - from);
-    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
-                            : end;
+inline std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t end,
+                               TLineEnds ends) {
+    if (ends == TLineEnds::CarriageReturn) {
+        const void* found = std::memchr(bytes + from, CarriageReturn, end - from);
+        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
+                                : end;
+    }
+    while (from < end && !EndsLine(bytes[from], ends)) {
+        ++from;
+    }
+    return from;
 }
 // The size of the line end that begins with the byte at the given place, the
-// bytes up to end being known: 1, or 2 with the line feed that follows.
+// bytes up to end being known: 1, or 2 for a carriage return with the line
+// feed that follows it.
 inline std::size_t LineEndSize(const char* bytes, std::size_t at, std::size_t end) {
-    return at + 1 < end && bytes[at + 1] == LineFeed ? 2 : 1;
+    return bytes[at] == CarriageReturn && at + 1 < end && bytes[at + 1] == LineFeed ? 2 : 1;
 }
 
 } // namespace lexer_detail
+
+using lexer_detail::TLineEnds;
 
 class TLexicalAnalyser {
 public:
@@ -91,10 +106,12 @@ public:
     // Reads the named file, or standard input when the name is empty.
     // The block size is the size of each read; tests make it small to cross
     // block boundaries everywhere.
-    explicit TLexicalAnalyser(std::string_view fileName, std::size_t blockSize = DefaultBlockSize);
+    explicit TLexicalAnalyser(std::string_view fileName, std::size_t blockSize = DefaultBlockSize,
+                              TLineEnds lineEnds = TLineEnds::CarriageReturn);
     // Reads a text held in memory.
     struct FromText {};
-    TLexicalAnalyser(FromText, std::string_view text);
+    TLexicalAnalyser(FromText, std::string_view text,
+                     TLineEnds lineEnds = TLineEnds::CarriageReturn);
     ~TLexicalAnalyser();
     TLexicalAnalyser(const TLexicalAnalyser&) = delete;
     TLexicalAnalyser& operator=(const TLexicalAnalyser&) = delete;
@@ -133,13 +150,14 @@ public:
         std::string_view Text;
         // The number that the first line gets when a token on it is read.
         std::int64_t FirstLineNumber = 0;
+        TLineEnds LineEnds = TLineEnds::CarriageReturn;
 
         // Where the line after the line end at the given place begins, or 0
         // when no line end stands there or the next line does not begin
         // within Text (whether a line feed follows may not be known yet).
         std::size_t NextLineAfter(std::size_t lineEnd) const {
             using namespace lexer_detail;
-            if (lineEnd >= Text.size() || !EndsLine(Text[lineEnd])) {
+            if (lineEnd >= Text.size() || !EndsLine(Text[lineEnd], LineEnds)) {
                 return 0;
             }
             const std::size_t next = lineEnd + LineEndSize(Text.data(), lineEnd, Text.size());
@@ -152,7 +170,7 @@ public:
         if (!LinePending || Pos != LineBegin) {
             return {};
         }
-        return {{Buffer.get() + Pos, DataEnd - Pos}, FLineNumber + 1};
+        return {{Buffer.get() + Pos, DataEnd - Pos}, FLineNumber + 1, LineEnds};
     }
     // Goes on at the start of a line of LinesHeld().Text, which begins at the
     // given place there and has the given number: the next token is the first
@@ -183,6 +201,7 @@ private:
     std::FILE* InputFile = nullptr;
     bool OwnsInputFile = false;
     std::size_t BlockSize;
+    TLineEnds LineEnds;
 
     // Buffer[0, DataEnd) holds input not yet passed by the reading; nothing
     // beyond a Ctrl-Z is ever stored.

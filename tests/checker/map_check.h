@@ -33,6 +33,8 @@ struct TCheckOptions {
     bool WithCatalogue = false;
     // Off, every brush is read token by token.
     bool LineWise = true;
+    // A map as today's editors write it (/M), read token by token.
+    bool ModernMaps = false;
 };
 
 struct TCheckResult {
@@ -46,7 +48,7 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
     TLineWriter output;
     TWadEntryChecker catalogue(false, output);
     TMapSyntaxChecker checker(lexer, options.WithCatalogue ? &catalogue : nullptr,
-                              options.QuoteLines, output);
+                              options.QuoteLines, output, options.ModernMaps);
     if (!options.LineWise) {
         checker.StopReadingLineWise();
     }
@@ -59,7 +61,9 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
 
 // The map read from memory.
 inline TCheckResult CheckMap(std::string_view map, const TCheckOptions& options = {}) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map,
+                           options.ModernMaps ? TLineEnds::CarriageReturnOrLineFeed
+                                              : TLineEnds::CarriageReturn);
     return CheckMap(lexer, options);
 }
 
