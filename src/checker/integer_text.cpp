@@ -1,11 +1,7 @@
 #include "checker/integer_text.h"
 
-#include "common/line_masks.h"
-
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace kestrelx {
 
@@ -41,30 +37,9 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
     return at - start;
 }
 
-// The bytes of a text of one to eight bytes as one word, the first byte
-// lowest and zero beyond the text, read in two pieces that together cover it
-// and never reach past it.
-template <class TPiece> std::uint64_t Piece(const char* bytes) {
-    TPiece piece;
-    std::memcpy(&piece, bytes, sizeof piece);
-    return piece;
-}
+} // namespace
 
-std::uint64_t ShortTextWord(std::string_view text) {
-    const char* bytes = text.data();
-    const std::size_t length = text.size();
-    if (length >= sizeof(std::uint32_t)) {
-        const std::uint64_t tail = Piece<std::uint32_t>(bytes + length - sizeof(std::uint32_t));
-        return Piece<std::uint32_t>(bytes) | tail << (8 * (length - sizeof(std::uint32_t)));
-    }
-    std::uint64_t word = 0;
-    for (std::size_t i = length; i-- > 0;) {
-        word = word << 8 | static_cast<unsigned char>(bytes[i]);
-    }
-    return word;
-}
-
-bool IsIntegerTextInFull(std::string_view text) {
+bool integer_text_detail::IsIntegerTextInFull(std::string_view text) {
     constexpr std::uint64_t DecimalLimit = 2147483647;
     constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
     std::size_t i = 0;
@@ -106,34 +81,6 @@ bool IsIntegerTextInFull(std::string_view text) {
         }
     }
     return true;
-}
-
-} // namespace
-
-// Nearly every number of a map is short: its eight bytes are tested at once.
-bool IsShortDecimal(std::string_view text) {
-    constexpr std::uint64_t LowBits = Ones * 0x7F;
-    constexpr std::uint64_t ByteMask = 0xFF;
-    constexpr std::uint64_t PastNine = 0x80 - 10;
-    const std::size_t length = text.size();
-    if (length - 1 >= WordBytes || std::endian::native != std::endian::little) {
-        return false;
-    }
-    const std::uint64_t word = ShortTextWord(text);
-    const std::uint64_t textBytes = ~std::uint64_t{0} >> (8 * (WordBytes - length));
-    // A sign may stand first, but not alone.
-    const std::uint64_t first = word & ByteMask;
-    const std::uint64_t digitBytes = textBytes & ~(first == '-' || first == '+' ? ByteMask : 0);
-    // Adding to seven-bit bytes carries into no neighbour: bit 7 of a byte
-    // then tells whether it went past '9', or was no digit to start with.
-    const std::uint64_t fromZero = word ^ (Ones * '0');
-    const std::uint64_t nonDigits =
-        (((fromZero & LowBits) + Ones * PastNine) | fromZero) & HighBits;
-    return digitBytes != 0 && (nonDigits & digitBytes) == 0;
-}
-
-bool IsIntegerText(std::string_view text) {
-    return IsShortDecimal(text) || IsIntegerTextInFull(text);
 }
 
 bool IsDecimalText(std::string_view text) {
