@@ -193,9 +193,9 @@ bool TMapSyntaxChecker::ReadBrushesLineWise() {
     bool brushEnded = false;
     while (reader.BrushBody(LineWiseTextures)) {
         for (const TLineWiseReader::TPlaneTexture& texture : LineWiseTextures) {
-            AcceptTexture(texture.Name, texture.Line, texture.Column);
-            AcceptPlane();
+            AcceptTexture(texture);
         }
+        AcceptPlanes(LineWiseTextures.size());
         AcceptBrush();
         brushEnded = true;
         if (!reader.BrushStart()) {
@@ -241,7 +241,7 @@ void TMapSyntaxChecker::Plane() {
     Flag();
     Flag();
     Surface();
-    AcceptPlane();
+    AcceptPlanes(1);
 }
 
 void TMapSyntaxChecker::Point() {
@@ -286,19 +286,16 @@ void TMapSyntaxChecker::Surface() {
 }
 
 void TMapSyntaxChecker::Texture() {
-    AcceptTexture(Token(), Lexer.LineNumber(), TokenColumn());
+    AcceptTexture({Token(), Lexer.LineNumber(), TokenColumn()});
     NextToken();
 }
 
-void TMapSyntaxChecker::WarnTextureNotFound(std::string_view name, std::int64_t line,
-                                            std::int64_t column) {
-    WarningAt(line, column, std::string(TextureNotFound) + std::string(name) + "'");
+void TMapSyntaxChecker::WarnTextureNotFound(const TLineWiseReader::TPlaneTexture& texture) {
+    WarningAt(texture.Line, texture.Column,
+              std::string(TextureNotFound) + std::string(texture.Name) + "'");
 }
 
-bool TMapSyntaxChecker::IsTextureKnown(std::string_view name) {
-    if (TexturesAnswered.Holds(name)) {
-        return true;
-    }
+bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     AssignLowered(LoweredTexture, name);
     const bool known = WadChecker->IsTextureKnown(LoweredTexture);
     TexturesAnswered.Keep(name);

@@ -65,21 +65,24 @@ private:
     void Alignment();
     void Axis();
     void Surface();
-    bool IsTextureKnown(std::string_view name);
+    bool IsTextureKnown(std::string_view name) {
+        return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
+    }
+    bool AskCatalogueAbout(std::string_view name);
     void Flag();
     void Num();
     bool TokenIsNum() const;
     void AddWadFiles(std::string_view fileNames);
 
-    // What a brush, a plane and a texture leave, whichever reading met them.
+    // What brushes, planes and textures leave, whichever reading met them.
     void AcceptBrush() { ++Brushes; }
-    void AcceptPlane() { ++Planes; }
-    void AcceptTexture(std::string_view name, std::int64_t line, std::int64_t column) {
-        if (WadChecker != nullptr && !IsTextureKnown(name)) {
-            WarnTextureNotFound(name, line, column);
+    void AcceptPlanes(std::size_t count) { Planes += static_cast<std::int64_t>(count); }
+    void AcceptTexture(const TLineWiseReader::TPlaneTexture& texture) {
+        if (WadChecker != nullptr && !IsTextureKnown(texture.Name)) {
+            WarnTextureNotFound(texture);
         }
     }
-    void WarnTextureNotFound(std::string_view name, std::int64_t line, std::int64_t column);
+    void WarnTextureNotFound(const TLineWiseReader::TPlaneTexture& texture);
 
     // Reading and raising.
     std::string_view Token() const;
