@@ -113,8 +113,8 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     return run;
 }
 
-bool RunsUnderEmulator() {
-    return !Setting("KESTRELX_EMULATOR").empty();
+bool RunsOnAnotherSystem() {
+    return !Setting("KESTRELX_OTHER_SYSTEM").empty();
 }
 
 bool TakesWholeCommandLines() {
