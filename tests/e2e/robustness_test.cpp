@@ -34,7 +34,11 @@ constexpr auto DirectoryAfterHeader = static_cast<std::int32_t>(HeaderSize);
 const std::string NoWaiting = "timeout 60 ";
 // Small enough that a walk of the deep directory below by recursion would
 // overflow it, large enough for every run of the program, sanitized or not.
-const std::string SmallStack = "ulimit -s 64 && ";
+// qemu-user ignores a limit below its own 8 MiB stack and takes the size
+// from QEMU_STACK_SIZE instead; it then gives about 128 KiB, still less than
+// the 8000 levels of a recursive walk of that directory need at even 32 bytes
+// a frame.
+const std::string SmallStack = "ulimit -s 64 && QEMU_STACK_SIZE=65536 ";
 
 // A sanitized program reports any attempt to reserve a gigabyte or more as
 // a fault of its own, instead of failing it: the out-of-memory report of a
