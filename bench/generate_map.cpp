@@ -1,12 +1,14 @@
 // Writes the data of the benchmarks: a map of a given size with the WAD2 file
 // it names, or a large WAD2 file for the listing.
 //
-//   generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N]
+//   generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N] [--style modern]
 //   generate_map wad COUNT WADFILE [--seed N]
 //
 // SIZE is in bytes, or with K, M or G for powers of 1024. WADNAME is the value
 // of the map's "wad" key (WADFILE when not given): the checker opens it
-// relative to its current folder.
+// relative to its current folder. --style modern writes the map as today's
+// editors save it (LF line ends, comments, Valve 220 texture axes, decimals);
+// the default is the classic style.
 #include "bench_random.h"
 #include "map_generator.h"
 #include "texture_names.h"
@@ -23,10 +25,11 @@
 namespace {
 
 using kestrelx::bench::TBenchRandom;
+using kestrelx::bench::TMapStyle;
 
 constexpr std::uint64_t DefaultSeed = 20240611;
 constexpr std::string_view Usage =
-    "usage: generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N]\n"
+    "usage: generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N] [--style modern]\n"
     "       generate_map wad COUNT WADFILE [--seed N]\n";
 
 std::uint64_t ParseCount(std::string_view text) {
@@ -105,7 +108,17 @@ void WriteWad(const std::string& fileName, std::vector<std::string> names, std::
     file.Close();
 }
 
-void MakeMap(const std::vector<std::string_view>& arguments, std::uint64_t seed) {
+TMapStyle ParseStyle(std::string_view text) {
+    if (text == "classic") {
+        return TMapStyle::Classic;
+    }
+    if (text == "modern") {
+        return TMapStyle::Modern;
+    }
+    throw std::invalid_argument("not a style: " + std::string(text));
+}
+
+void MakeMap(const std::vector<std::string_view>& arguments, std::uint64_t seed, TMapStyle style) {
     if (arguments.size() < 3 || arguments.size() > 4) {
         throw std::invalid_argument("map needs SIZE MAPFILE WADFILE [WADNAME]");
     }
@@ -116,7 +129,7 @@ void MakeMap(const std::vector<std::string_view>& arguments, std::uint64_t seed)
 
     WriteWad(wadFile, kestrelx::bench::MapTextureNames(), seed);
     TOutputFile map(mapName);
-    kestrelx::bench::TMapGenerator generator(seed, wadName);
+    kestrelx::bench::TMapGenerator generator(seed, wadName, style);
     const std::uint64_t written =
         generator.Write(size, [&map](std::string_view piece) { map.Write(piece); });
     map.Close();
@@ -144,10 +157,13 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string_view> arguments;
         std::uint64_t seed = DefaultSeed;
+        TMapStyle style = TMapStyle::Classic;
         for (int i = 1; i < argc; ++i) {
             const std::string_view argument = argv[i];
             if (argument == "--seed" && i + 1 < argc) {
                 seed = ParseCount(argv[++i]);
+            } else if (argument == "--style" && i + 1 < argc) {
+                style = ParseStyle(argv[++i]);
             } else {
                 arguments.push_back(argument);
             }
@@ -158,7 +174,7 @@ int main(int argc, char** argv) {
         const std::string_view mode = arguments.front();
         arguments.erase(arguments.begin());
         if (mode == "map") {
-            MakeMap(arguments, seed);
+            MakeMap(arguments, seed, style);
         } else if (mode == "wad") {
             MakeWad(arguments, seed);
         } else {

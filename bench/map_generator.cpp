@@ -9,7 +9,8 @@ namespace kestrelx::bench {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view ClassicLineEnd = "\r\n";
+constexpr std::string_view ModernLineEnd = "\n";
 
 // The world is laid out on a grid of cells within the game's +-4096 limits.
 constexpr std::int32_t CellSize = 64;
@@ -22,6 +23,16 @@ constexpr std::uint32_t AlignedFaceOdds = 16;
 
 const std::vector<std::string> FaceScales = {"1.000000", "0.500000", "2.000000", "-1.000000"};
 const std::vector<std::int32_t> FaceRotations = {0, 90, 180, 270};
+
+// Modern editors write a few planes with fractions, as vertex editing and
+// rotated brushes leave them.
+constexpr std::uint32_t DecimalPlaneOdds = 10;
+const std::vector<std::string> Fractions = {".5", ".25", ".125", ".0625", ".1081"};
+
+// The texture axes of a face square to x, y or z, as the editors project
+// textures onto it: u across it, v downwards (or towards -y on a floor).
+constexpr std::string_view ValveAxes[3] = {"[ 0 1 0 0 ] [ 0 0 -1 0 ]", "[ 1 0 0 0 ] [ 0 0 -1 0 ]",
+                                           "[ 1 0 0 0 ] [ 0 -1 0 0 ]"};
 
 const std::vector<std::string> MonsterClasses = {
     "monster_army",   "monster_dog",      "monster_ogre",   "monster_knight",
@@ -40,8 +51,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 
 } // namespace
 
-TMapGenerator::TMapGenerator(std::uint64_t seed, std::string wadName)
-    : Random(seed), WadName(std::move(wadName)) {
+TMapGenerator::TMapGenerator(std::uint64_t seed, std::string wadName, TMapStyle style)
+    : Random(seed), WadName(std::move(wadName)), Style(style),
+      LineEnd(style == TMapStyle::Modern ? ModernLineEnd : ClassicLineEnd) {
     for (const std::string& name : MapTextureNames()) {
         if (StartsWith(name, "*")) {
             LiquidTextures.push_back(name);
@@ -64,6 +76,7 @@ std::uint64_t TMapGenerator::Write(std::uint64_t targetSize, const TSink& sink) 
     Pending.clear();
     Pending.reserve(ChunkSize * 2);
     Written = 0;
+    EntityNumber = 0;
     const std::uint64_t worldSize = targetSize / 100 * WorldShare;
 
     AppendLine("// Generated map for the KESTRELX benchmarks.");
@@ -100,6 +113,9 @@ std::string TMapGenerator::Text(std::uint64_t targetSize) {
 
 void TMapGenerator::WorldStart() {
     EntityStart("worldspawn");
+    if (Style == TMapStyle::Modern) {
+        KeyValue("mapversion", "220");
+    }
     KeyValue("wad", WadName);
     KeyValue("message", "The Benchmark Halls");
     KeyValue("worldtype", "2");
@@ -230,6 +246,8 @@ void TMapGenerator::BrushEntity() {
 }
 
 void TMapGenerator::EntityStart(std::string_view className) {
+    Comment("entity", EntityNumber++);
+    BrushNumber = 0;
     AppendLine("{");
     KeyValue("classname", className);
 }
@@ -262,27 +280,48 @@ void TMapGenerator::Brush(const TBox& box, const TFaceTextures& textures) {
     // away from the first along the face, as the editors of the day wrote them.
     const std::int32_t(&a)[3] = box.Min;
     const std::int32_t(&b)[3] = box.Max;
+    Comment("brush", BrushNumber++);
     AppendLine("{");
-    Plane({{a[0], a[1], a[2]}, {a[0], a[1] + 1, a[2]}, {a[0], a[1], a[2] + 1}}, *textures[0]);
-    Plane({{a[0], a[1], a[2]}, {a[0], a[1], a[2] + 1}, {a[0] + 1, a[1], a[2]}}, *textures[1]);
-    Plane({{a[0], a[1], a[2]}, {a[0] + 1, a[1], a[2]}, {a[0], a[1] + 1, a[2]}}, *textures[2]);
-    Plane({{b[0], b[1], b[2]}, {b[0], b[1] + 1, b[2]}, {b[0] + 1, b[1], b[2]}}, *textures[3]);
-    Plane({{b[0], b[1], b[2]}, {b[0] + 1, b[1], b[2]}, {b[0], b[1], b[2] + 1}}, *textures[4]);
-    Plane({{b[0], b[1], b[2]}, {b[0], b[1], b[2] + 1}, {b[0], b[1] + 1, b[2]}}, *textures[5]);
+    Plane({{a[0], a[1], a[2]}, {a[0], a[1] + 1, a[2]}, {a[0], a[1], a[2] + 1}}, 0, *textures[0]);
+    Plane({{a[0], a[1], a[2]}, {a[0], a[1], a[2] + 1}, {a[0] + 1, a[1], a[2]}}, 1, *textures[1]);
+    Plane({{a[0], a[1], a[2]}, {a[0] + 1, a[1], a[2]}, {a[0], a[1] + 1, a[2]}}, 2, *textures[2]);
+    Plane({{b[0], b[1], b[2]}, {b[0], b[1] + 1, b[2]}, {b[0] + 1, b[1], b[2]}}, 2, *textures[3]);
+    Plane({{b[0], b[1], b[2]}, {b[0] + 1, b[1], b[2]}, {b[0], b[1], b[2] + 1}}, 1, *textures[4]);
+    Plane({{b[0], b[1], b[2]}, {b[0], b[1], b[2] + 1}, {b[0], b[1] + 1, b[2]}}, 0, *textures[5]);
     AppendLine("}");
     PassOn(false);
 }
 
-void TMapGenerator::Plane(const std::int32_t (&points)[3][3], const std::string& texture) {
+void TMapGenerator::Plane(const std::int32_t (&points)[3][3], TFaceAxis axis,
+                          const std::string& texture) {
+    const bool modern = Style == TMapStyle::Modern;
+    const bool decimal = modern && Random.OneIn(DecimalPlaneOdds);
+    Points(points, decimal);
+    Pending.append(texture);
+    if (modern) {
+        ValveAlignment(axis, decimal);
+    } else {
+        ClassicAlignment();
+    }
+    Pending.append(LineEnd);
+}
+
+void TMapGenerator::Points(const std::int32_t (&points)[3][3], bool decimal) {
     for (const auto& point : points) {
         Pending.append("( ");
         for (const std::int32_t coordinate : point) {
             AppendInt(coordinate);
+            if (decimal) {
+                Pending.append(Random.Pick(Fractions));
+            }
             Pending += ' ';
         }
         Pending.append(") ");
     }
-    Pending.append(texture);
+}
+
+// Offsets and rotation as integers, then the two scales.
+void TMapGenerator::ClassicAlignment() {
     std::int32_t xOffset = 0;
     std::int32_t yOffset = 0;
     std::int32_t rotation = 0;
@@ -301,6 +340,24 @@ void TMapGenerator::Plane(const std::int32_t (&points)[3][3], const std::string&
     Pending.append(*xScale);
     Pending += ' ';
     Pending.append(*yScale);
+}
+
+// Two texture axes, the rotation and the two scales, written as the editors
+// of today write them: "1" for a scale of one, fractions only where needed.
+void TMapGenerator::ValveAlignment(TFaceAxis axis, bool decimal) {
+    Pending += ' ';
+    Pending.append(ValveAxes[axis]);
+    Pending.append(decimal ? " 0 0.5 0.5" : " 0 1 1");
+}
+
+void TMapGenerator::Comment(std::string_view what, std::uint64_t number) {
+    if (Style != TMapStyle::Modern) {
+        return;
+    }
+    Pending.append("// ");
+    Pending.append(what);
+    Pending += ' ';
+    Pending.append(std::to_string(number));
     Pending.append(LineEnd);
 }
 

@@ -3,6 +3,12 @@
 // world entity holds rooms of box brushes (floors, walls, ceilings, pillars,
 // pools), then come lights, monsters, items and brush entities such as doors
 // and triggers. Lines end with CR LF. The same seed always makes the same map.
+//
+// The modern style writes the same rooms and entities as today's editors save
+// them: LF line ends, a "// entity N" comment before each entity and a
+// "// brush N" comment before each brush, Valve 220 texture axes on every
+// plane, decimal numbers on about one plane in ten and "mapversion" "220" in
+// the world entity.
 #pragma once
 
 #include "bench_random.h"
@@ -16,13 +22,15 @@
 
 namespace kestrelx::bench {
 
+enum class TMapStyle { Classic, Modern };
+
 class TMapGenerator {
 public:
     // Receives the map text piece by piece, in order.
     using TSink = std::function<void(std::string_view)>;
 
     // wadName is the value written in the world's "wad" key.
-    TMapGenerator(std::uint64_t seed, std::string wadName);
+    TMapGenerator(std::uint64_t seed, std::string wadName, TMapStyle style = TMapStyle::Classic);
 
     // Writes one whole map of about targetSize bytes (a small map at least)
     // and returns its exact size.
@@ -38,6 +46,8 @@ private:
     // The textures of a box's faces, in the order of its planes: the faces
     // facing -x, -y, -z, then +z, +y, +x.
     using TFaceTextures = std::array<const std::string*, 6>;
+    // The axis a face is square to: 0 for x, 1 for y, 2 for z.
+    using TFaceAxis = std::size_t;
 
     // Which share of the map the world's brushes fill, in per cent.
     static constexpr std::uint64_t WorldShare = 90;
@@ -52,7 +62,11 @@ private:
     void KeyValue(std::string_view key, std::string_view value);
     void OriginKey(std::int32_t x, std::int32_t y, std::int32_t z);
     void Brush(const TBox& box, const TFaceTextures& textures);
-    void Plane(const std::int32_t (&points)[3][3], const std::string& texture);
+    void Plane(const std::int32_t (&points)[3][3], TFaceAxis axis, const std::string& texture);
+    void ClassicAlignment();
+    void ValveAlignment(TFaceAxis axis, bool decimal);
+    void Points(const std::int32_t (&points)[3][3], bool decimal);
+    void Comment(std::string_view what, std::uint64_t number);
     void AppendInt(std::int32_t value);
     // Three integers with a space between each two.
     void AppendThreeInts(std::int32_t first, std::int32_t second, std::int32_t third);
@@ -65,6 +79,8 @@ private:
 
     TBenchRandom Random;
     std::string WadName;
+    TMapStyle Style;
+    std::string_view LineEnd;
     std::vector<std::string> SurfaceTextures;
     std::vector<std::string> LiquidTextures;
     std::vector<std::string> SwitchTextures;
@@ -76,6 +92,8 @@ private:
     std::string Pending;
     std::uint64_t Written = 0;
     std::int32_t TargetNumber = 0;
+    std::uint64_t EntityNumber = 0;
+    std::uint64_t BrushNumber = 0;
 };
 
 } // namespace kestrelx::bench

@@ -2,12 +2,13 @@
 //
 // The first byte chooses: bit 0, whether the checker quotes the offending
 // line; bit 1, whether it looks textures up in a catalogue; bits 2 to 4, the
-// block size of a second lexer that reads the same bytes from a file. Both
-// lexers must deliver the same tokens, lines and positions: the one on the
-// text in memory never meets a block boundary, the other meets them
-// everywhere. Then the map is checked twice, reading the usual brushes a line
-// at a time and reading every brush token by token: output and counts must
-// be the same.
+// block size of a second lexer that reads the same bytes from a file; bit 5,
+// whether the map is a modern one. Both lexers must deliver the same tokens,
+// lines and positions: the one on the text in memory never meets a block
+// boundary, the other meets them everywhere. Then a classic map is checked
+// twice, reading the usual brushes a line at a time and reading every brush
+// token by token: output and counts must be the same. A modern map is read
+// token by token only, and checked once.
 #include "catalogue/wad_entry_checker.h"
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
@@ -31,6 +32,7 @@ constexpr unsigned char QuoteLinesFlag = 1;
 constexpr unsigned char CatalogueFlag = 2;
 constexpr unsigned BlockSizeShift = 2;
 constexpr unsigned BlockSizeMask = 7;
+constexpr unsigned char ModernMapsFlag = 32;
 constexpr std::array<std::size_t, 8> BlockSizes = {1, 2, 3, 5, 8, 13, 64, 4096};
 // Each block is one read from the file: a long input gets larger blocks, so
 // that it costs no more reads than this.
@@ -58,10 +60,11 @@ void RequireSamePlace(const TLexicalAnalyser& inMemory, const TLexicalAnalyser& 
             "lines differ");
 }
 
-void CompareLexers(std::string_view text, std::size_t blockSize, const fuzzing::TMemoryFile& file) {
+void CompareLexers(std::string_view text, std::size_t blockSize, TLineEnds lineEnds,
+                   const fuzzing::TMemoryFile& file) {
     file.Assign(text);
-    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text);
-    TLexicalAnalyser fromFile(file.Name(), blockSize);
+    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text, lineEnds);
+    TLexicalAnalyser fromFile(file.Name(), blockSize, lineEnds);
     std::int64_t lastLine = -1;
     std::int64_t lastColumn = -1;
     // Every call but the ones at the end of input consumes at least one byte.
@@ -88,15 +91,26 @@ struct TCheck {
     bool operator==(const TCheck&) const = default;
 };
 
-TCheck Check(std::string_view text, bool quoteLines, bool withCatalogue, bool tokenByToken) {
+struct TCheckOptions {
+    bool QuoteLines = false;
+    bool WithCatalogue = false;
+    bool TokenByToken = false;
+    bool ModernMaps = false;
+};
+
+TCheck Check(std::string_view text, const TCheckOptions& options) {
     TLineWriter output;
     std::unique_ptr<TWadEntryChecker> catalogue;
+    const bool withCatalogue = options.WithCatalogue;
     if (withCatalogue) {
         catalogue = std::make_unique<TWadEntryChecker>(false, output);
     }
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
-    TMapSyntaxChecker checker(lexer, catalogue.get(), quoteLines, output);
-    if (tokenByToken) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text,
+                           options.ModernMaps ? TLineEnds::CarriageReturnOrLineFeed
+                                              : TLineEnds::CarriageReturn);
+    TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output,
+                              options.ModernMaps);
+    if (options.TokenByToken) {
         checker.ReadBrushesTokenByToken();
     }
     checker.Check();
@@ -127,14 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t blockSize =
         std::max(BlockSizes[(flags >> BlockSizeShift) & BlockSizeMask], text.size() / MostReads);
-    CompareLexers(text, blockSize, file);
-    const bool withCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
-    // Brushes of the usual shape are read a line at a time; token by token,
-    // the check must come out the same.
-    const bool quoteLines = (flags & QuoteLinesFlag) != 0;
-    Require(Check(text, quoteLines, withCatalogue, false) ==
-                Check(text, quoteLines, withCatalogue, true),
-            "the two readings of brushes differ");
+    const bool modernMaps = (flags & ModernMapsFlag) != 0;
+    CompareLexers(text, blockSize,
+                  modernMaps ? TLineEnds::CarriageReturnOrLineFeed : TLineEnds::CarriageReturn,
+                  file);
+    TCheckOptions options;
+    options.QuoteLines = (flags & QuoteLinesFlag) != 0;
+    options.WithCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
+    options.ModernMaps = modernMaps;
+    const TCheck check = Check(text, options);
+    if (!modernMaps) {
+        // Brushes of the usual shape are read a line at a time; token by
+        // token, the check must come out the same.
+        options.TokenByToken = true;
+        Require(check == Check(text, options), "the two readings of brushes differ");
+    }
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

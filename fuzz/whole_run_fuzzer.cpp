@@ -77,9 +77,11 @@ bool StaysInFolder(std::string_view name) {
 }
 
 // Whatever file a run checks, the files it may open by a "wad" key are the
-// values after the "wad" tokens of that file.
-bool WadKeysStayInFolder(std::string_view map) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+// values after the "wad" tokens of that file, read as a classic or as a
+// modern map (whose comments end at a line feed too). A modern map's search
+// stays in the folder of the map, which a parameter without a slash names.
+bool WadKeysStayInFolder(std::string_view map, TLineEnds lineEnds) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, lineEnds);
     bool afterWadKey = false;
     for (std::string_view token = lexer.NextToken(); !token.empty(); token = lexer.NextToken()) {
         if (afterWadKey && !StaysInFolder(token)) {
@@ -97,7 +99,8 @@ bool StaysInFolder(const TInput& input) {
         }
     }
     for (std::string_view file : input.Files) {
-        if (!WadKeysStayInFolder(file)) {
+        if (!WadKeysStayInFolder(file, TLineEnds::CarriageReturn) ||
+            !WadKeysStayInFolder(file, TLineEnds::CarriageReturnOrLineFeed)) {
             return false;
         }
     }

@@ -13,6 +13,7 @@ inline constexpr std::size_t WadHeaderSize = 12;
 inline constexpr std::size_t WadEntrySize = 32;
 inline constexpr std::size_t WadNameSize = 16;
 inline constexpr unsigned char WadMipTexture = 0x44;
+inline constexpr unsigned char Wad3MipTexture = 0x43;
 
 // A 32-bit little-endian integer.
 std::string Int32Bytes(std::int32_t value);

@@ -1,4 +1,5 @@
-// The texture catalogue. A WAD2 file is trusted apart from its identification:
+// The texture catalogue. A WAD2 file (or, for modern maps, a WAD3 file, which
+// has the same layout) is trusted apart from its identification:
 // its directory is read whole, and a directory that does not fit the file ends
 // the run with an input/output failure instead of being repaired.
 #include "catalogue/wad_entry_checker.h"
@@ -26,6 +27,9 @@ constexpr std::string_view NonWadText = "Removing non-wadfile : ";
 // The layout of a WAD2 file: a header, then a directory of fixed-size entries
 // somewhere in the file. All integers are 32-bit little-endian and signed.
 constexpr std::string_view Wad2Identification = "WAD2";
+// Half-Life's texture files: the layout of a WAD2 file, with mip textures of
+// a type of their own.
+constexpr std::string_view Wad3Identification = "WAD3";
 constexpr std::size_t IdentificationSize = 4;
 constexpr std::size_t HeaderSize = 12;
 constexpr std::size_t EntryCountOffset = 4;
@@ -35,6 +39,13 @@ constexpr std::size_t EntryTypeOffset = 12;
 constexpr std::size_t EntryNameOffset = 16;
 constexpr std::size_t NameSize = 16;
 constexpr unsigned char MipTextureType = 0x44;
+constexpr unsigned char Wad3MipTextureType = 0x43;
+constexpr unsigned char NoTextureType = 0;
+
+// Map editors name texture files by paths of the mapper's own machine,
+// written with either separator.
+constexpr std::string_view PathSeparators = "/\\";
+constexpr char DriveSeparator = ':';
 
 // A directory of this many bytes or more (2 GB, an entry count of 2 to the
 // 26th) is treated as a buffer that cannot be reserved.
@@ -97,8 +108,17 @@ std::string_view TextUpToZero(const unsigned char* field, std::size_t width) {
     return {reinterpret_cast<const char*>(field), length};
 }
 
-bool IsWad2(const unsigned char* header) {
-    return TextUpToZero(header, IdentificationSize) == Wad2Identification;
+// A name from the root of its drive or its folder tree names the same file
+// wherever the map stands.
+bool IsRelative(std::string_view fileName) {
+    return PathSeparators.find(fileName.front()) == std::string_view::npos &&
+           (fileName.size() < 2 || fileName[1] != DriveSeparator);
+}
+
+// The text after the last separator: the whole name when it has none.
+std::string_view LastComponent(std::string_view fileName) {
+    const std::size_t separator = fileName.find_last_of(PathSeparators);
+    return separator == std::string_view::npos ? fileName : fileName.substr(separator + 1);
 }
 
 std::size_t DirectorySize(std::int32_t entryCount) {
@@ -129,10 +149,18 @@ TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output)
 
 TWadEntryChecker::~TWadEntryChecker() = default;
 
+void TWadEntryChecker::SearchBesideMap(std::string_view mapFileName) {
+    SearchesBesideMap = true;
+    const std::size_t separator = mapFileName.find_last_of(PathSeparators);
+    MapFolder = separator == std::string_view::npos
+                    ? std::string()
+                    : std::string(mapFileName.substr(0, separator + 1));
+}
+
 void TWadEntryChecker::AddWadFile(std::string_view fileName) {
-    const std::string name(fileName);
-    if (!FileIsReadable(name)) {
-        WriteNamedLine(NotFoundText, name);
+    const std::string name = FindWadFile(fileName);
+    if (name.empty()) {
+        WriteNamedLine(NotFoundText, fileName);
         return;
     }
     if (!Silent) {
@@ -141,7 +169,8 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     TFileHandle file = OpenForReading(name);
     unsigned char header[HeaderSize];
     ReadExactly(file.get(), header, HeaderSize);
-    if (!IsWad2(header)) {
+    const unsigned char textureType = MipTextureTypeOf(header);
+    if (textureType == NoTextureType) {
         CloseFile(file);
         WriteNamedLine(NonWadText, name);
         return;
@@ -154,8 +183,47 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     // fails whatever the entry count says.
     Position(file.get(), directoryOffset);
     ReadExactly(file.get(), directory.get(), directorySize);
-    EnterTextures(directory.get(), directorySize);
+    EnterTextures(directory.get(), directorySize, textureType);
     CloseFile(file);
+}
+
+// The name as written; then, beside the map, the same path from the map's
+// folder and the file's own name, which finds a file that the mapper kept
+// elsewhere on his own machine but ships with the map.
+std::string TWadEntryChecker::FindWadFile(std::string_view fileName) const {
+    std::string name(fileName);
+    if (FileIsReadable(name)) {
+        return name;
+    }
+    if (!SearchesBesideMap || fileName.empty()) {
+        return {};
+    }
+    // With no folder of the map, the path from it is the name as written.
+    if (!MapFolder.empty() && IsRelative(fileName)) {
+        name = MapFolder + std::string(fileName);
+        if (FileIsReadable(name)) {
+            return name;
+        }
+    }
+    const std::string_view lastComponent = LastComponent(fileName);
+    if (lastComponent != fileName) {
+        name = MapFolder + std::string(lastComponent);
+        if (FileIsReadable(name)) {
+            return name;
+        }
+    }
+    return {};
+}
+
+unsigned char TWadEntryChecker::MipTextureTypeOf(const unsigned char* header) const {
+    const std::string_view identification = TextUpToZero(header, IdentificationSize);
+    if (identification == Wad2Identification) {
+        return MipTextureType;
+    }
+    if (ReadsWad3 && identification == Wad3Identification) {
+        return Wad3MipTextureType;
+    }
+    return NoTextureType;
 }
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
@@ -176,11 +244,12 @@ std::string TWadEntryChecker::ListTextures() const {
     return text;
 }
 
-void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t size) {
+void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t size,
+                                     unsigned char type) {
     std::string name;
     for (std::size_t entry = 0; entry + EntrySize <= size; entry += EntrySize) {
         const unsigned char* fields = directory + entry;
-        if (fields[EntryTypeOffset] == MipTextureType) {
+        if (fields[EntryTypeOffset] == type) {
             AssignLowered(name, TextUpToZero(fields + EntryNameOffset, NameSize));
             Enter(name);
         }

@@ -1,5 +1,7 @@
 // The texture catalogue: the texture names of the WAD2 files that a map names,
 // the answer whether a texture is known, and the sorted listing of the names.
+// For modern maps it also reads Half-Life's WAD3 files, and looks for a file
+// that is not where the map names it beside the map.
 #pragma once
 
 #include "catalogue/bin_tree.h"
@@ -24,6 +26,12 @@ public:
     // Enters the texture names of one WAD2 file, writing the catalogue's own
     // lines. A broken file raises EInOutError or EOutOfMemory.
     void AddWadFile(std::string_view fileName);
+    // WAD3 files are read too, their mip textures entered as a WAD2 file's are.
+    void ReadWad3Files() { ReadsWad3 = true; }
+    // A file name that names no readable file is looked for in the folder of
+    // the map of this name too (the current folder for standard input, whose
+    // name is empty): as a path from there, and by its last component.
+    void SearchBesideMap(std::string_view mapFileName);
     // The caller passes the name with A to Z already lowered. A name not known
     // is entered, so it is reported as unknown only once.
     bool IsTextureKnown(std::string_view textureName);
@@ -31,8 +39,14 @@ public:
     std::string ListTextures() const;
 
 private:
-    // Adds the names of the mip texture entries, lowered, in directory order.
-    void EnterTextures(const unsigned char* directory, std::size_t size);
+    // The file to read for a name: the first readable one of the search, or
+    // none (empty).
+    std::string FindWadFile(std::string_view fileName) const;
+    // The type of the mip texture entries in a file of this header; 0 for a
+    // file the catalogue does not read.
+    unsigned char MipTextureTypeOf(const unsigned char* header) const;
+    // Adds the names of the entries of one type, lowered, in directory order.
+    void EnterTextures(const unsigned char* directory, std::size_t size, unsigned char type);
     void WriteNamedLine(std::string_view text, std::string_view fileName);
     // Enters a name into the tree and its index; the result is the tree's.
     std::int32_t Enter(std::string_view name);
@@ -52,6 +66,10 @@ private:
     std::unordered_set<std::string, TNameHash, std::equal_to<>> NamesHeld;
     bool Silent;
     TLineWriter& Output;
+    bool ReadsWad3 = false;
+    bool SearchesBesideMap = false;
+    // The map's name as given, up to and including its last "/" or "\".
+    std::string MapFolder;
 };
 
 } // namespace kestrelx

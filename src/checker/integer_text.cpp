@@ -21,6 +21,19 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// Passes over a run of decimal digits from at; returns how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text.size() && IsDecimalDigit(text[at])) {
+        ++at;
+    }
+    return at - start;
+}
+
 } // namespace
 
 bool IsIntegerText(std::string_view text) {
@@ -48,7 +61,7 @@ bool IsIntegerText(std::string_view text) {
         }
         return true;
     }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < text.size() && IsSign(text[i])) {
         ++i;
     }
     if (i == text.size()) {
@@ -65,6 +78,31 @@ bool IsIntegerText(std::string_view text) {
         }
     }
     return true;
+}
+
+bool IsDecimalText(std::string_view text) {
+    std::size_t at = 0;
+    if (at < text.size() && IsSign(text[at])) {
+        ++at;
+    }
+    std::size_t digits = SkipDigits(text, at);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        digits += SkipDigits(text, at);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && IsSign(text[at])) {
+            ++at;
+        }
+        if (SkipDigits(text, at) == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
 }
 
 } // namespace kestrelx

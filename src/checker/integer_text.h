@@ -1,4 +1,4 @@
-// The test that a token is one of the map's whole numbers.
+// The tests that a token is one of the map's numbers.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,12 @@ namespace kestrelx {
 // within 32 bits (but not -2147483648), or "$" and hexadecimal digits up to
 // FFFFFFFF, after any leading spaces.
 bool IsIntegerText(std::string_view text);
+
+// True for the decimal numbers that today's editors write: an optional sign,
+// decimal digits with at most one "." among them (at least one digit in all),
+// then perhaps an exponent ("e" or "E", an optional sign and digits). No range
+// limit. Modern maps accept them wherever a whole number stands.
+bool IsDecimalText(std::string_view text);
 
 // The same test for the common case, a decimal of at most eight characters,
 // made on the token's first eight bytes at once (the first byte lowest; the

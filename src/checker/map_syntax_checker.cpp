@@ -24,6 +24,10 @@ constexpr std::string_view TextureNotFound = "Texture not found : '";
 constexpr std::string_view ClassnameKey = "\"classname\"";
 constexpr std::string_view WadKey = "\"wad\"";
 constexpr std::string_view DoubleQuote = "\"";
+// Editors write a cleared field of a modern map as the empty value.
+constexpr std::string_view EmptyValue = "\"\"";
+// A modern map's "wad" value may list several files.
+constexpr char WadFileSeparator = ';';
 
 // The position text: the line in a field of 5, the column in a field of 3.
 constexpr std::size_t LineFieldWidth = 5;
@@ -47,8 +51,12 @@ constexpr std::int64_t LoopLimit = 20;
 } // namespace
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
-                                     bool quoteLines, TLineWriter& output)
-    : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output) {
+                                     bool quoteLines, TLineWriter& output, bool modernMaps)
+    : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output),
+      ModernMaps(modernMaps),
+      // The line-wise reading knows only the classic plane lines and line
+      // ends: modern maps are read token by token.
+      ScanBrushes(!modernMaps) {
     Lexer.NextToken();
 }
 
@@ -101,7 +109,13 @@ void TMapSyntaxChecker::Key_Value_List() {
             WadValue.assign(Token());
             Value();
             // The file name is the text between the quotes.
-            WadChecker->AddWadFile(std::string_view(WadValue).substr(1, WadValue.size() - 2));
+            const std::string_view fileName =
+                std::string_view(WadValue).substr(1, WadValue.size() - 2);
+            if (ModernMaps) {
+                AddWadFiles(fileName);
+            } else {
+                WadChecker->AddWadFile(fileName);
+            }
         } else {
             Value();
         }
@@ -122,7 +136,23 @@ TMapSyntaxChecker::TKeyKind TMapSyntaxChecker::Key() {
     return kind;
 }
 
+// The value of a modern map's "wad" key lists file names separated by ";",
+// each used as written; the empty ones name nothing.
+void TMapSyntaxChecker::AddWadFiles(std::string_view fileNames) {
+    for (std::size_t start = 0; start <= fileNames.size();) {
+        const std::size_t end = std::min(fileNames.find(WadFileSeparator, start), fileNames.size());
+        if (end > start) {
+            WadChecker->AddWadFile(fileNames.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+}
+
 void TMapSyntaxChecker::Value() {
+    if (ModernMaps && TokenIs(EmptyValue)) {
+        NextToken();
+        return;
+    }
     if (Token().size() <= 2) {
         RaiseFatalError("Starting value.", "<Value>");
     }
@@ -217,11 +247,10 @@ void TMapSyntaxChecker::Plane() {
     Point();
     Point();
     Texture();
-    Num();
-    Num();
-    Num();
+    Alignment();
     Flag();
     Flag();
+    Surface();
     ++Planes;
 }
 
@@ -231,6 +260,39 @@ void TMapSyntaxChecker::Point() {
     Num();
     Num();
     Expect("Ending point.", ")");
+}
+
+// The texture's offsets and rotation; a modern map may give two texture axes
+// (Valve 220) in place of the offsets.
+void TMapSyntaxChecker::Alignment() {
+    if (ModernMaps && TokenIs("[")) {
+        Axis();
+        Axis();
+        Num();
+    } else {
+        Num();
+        Num();
+        Num();
+    }
+}
+
+void TMapSyntaxChecker::Axis() {
+    Expect("Starting texture axis.", "[");
+    Num();
+    Num();
+    Num();
+    Num();
+    Expect("Ending texture axis.", "]");
+}
+
+// Quake 2's content flags, surface flags and value, which a modern map may
+// give after the flags.
+void TMapSyntaxChecker::Surface() {
+    if (ModernMaps && TokenIsNum()) {
+        Num();
+        Num();
+        Num();
+    }
 }
 
 void TMapSyntaxChecker::Texture() {
@@ -261,10 +323,15 @@ void TMapSyntaxChecker::Flag() {
 }
 
 void TMapSyntaxChecker::Num() {
-    if (!IsShortDecimal(Lexer.TokenHead(), Token().size()) && !IsIntegerText(Token())) {
+    if (!TokenIsNum()) {
         RaiseError("", "<Num>");
     }
     NextToken();
+}
+
+bool TMapSyntaxChecker::TokenIsNum() const {
+    return IsShortDecimal(Lexer.TokenHead(), Token().size()) || IsIntegerText(Token()) ||
+           (ModernMaps && IsDecimalText(Token()));
 }
 
 // --- Reading and raising ---------------------------------------------------

@@ -21,9 +21,12 @@ class TWadEntryChecker;
 class TMapSyntaxChecker {
 public:
     // Reads the first token. Without a catalogue, texture names are not
-    // looked up and "wad" keys are ordinary keys.
+    // looked up and "wad" keys are ordinary keys. Modern maps are checked
+    // against the grammar as today's editors write it: decimal numbers, the
+    // texture axes of Valve 220 planes, Quake 2's surface numbers, empty
+    // values and "wad" values that list several files.
     TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker, bool quoteLines,
-                      TLineWriter& output);
+                      TLineWriter& output, bool modernMaps = false);
 
     // Checks the whole map. Errors in the map end here; every other failure
     // passes on to the caller.
@@ -58,10 +61,15 @@ private:
     void Plane();
     void Point();
     void Texture();
+    void Alignment();
+    void Axis();
+    void Surface();
     bool IsTextureKnown(std::string_view name);
     static std::string TextureNotFoundText(std::string_view name);
     void Flag();
     void Num();
+    bool TokenIsNum() const;
+    void AddWadFiles(std::string_view fileNames);
 
     // Reading and raising.
     std::string_view Token() const;
@@ -86,6 +94,7 @@ private:
     TWadEntryChecker* WadChecker;
     bool QuoteLines;
     TLineWriter& Output;
+    bool ModernMaps;
     bool ScanBrushes = true;
 
     // The working state of one check.

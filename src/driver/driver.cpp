@@ -63,6 +63,10 @@ bool ApplyOption(std::string_view parameter, TRunOptions& options) {
     case 'V':
         options.QuoteLines = false;
         return true;
+    case 'm':
+    case 'M':
+        options.ModernMaps = true;
+        return true;
     default:
         return false;
     }
@@ -98,8 +102,13 @@ int PrintUsageError(TLineWriter& output) {
     return ExitUsage;
 }
 
-int ListContents(const std::string& fileName, TLineWriter& output) {
+// The file is listed as named, without a search: only its kind depends on
+// whether modern maps are checked.
+int ListContents(const std::string& fileName, bool modernMaps, TLineWriter& output) {
     TWadEntryChecker catalogue(true, output);
+    if (modernMaps) {
+        catalogue.ReadWad3Files();
+    }
     catalogue.AddWadFile(fileName);
     output.Write(catalogue.ListTextures());
     output.Flush();
@@ -136,11 +145,18 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (options.CheckTextures) {
         catalogue = std::make_unique<TWadEntryChecker>(options.Silent, output);
+        if (options.ModernMaps) {
+            catalogue->ReadWad3Files();
+            catalogue->SearchBesideMap(fileName);
+        }
     }
-    TLexicalAnalyser lexer(fileName);
+    TLexicalAnalyser lexer(fileName, TLexicalAnalyser::DefaultBlockSize,
+                           options.ModernMaps ? TLineEnds::CarriageReturnOrLineFeed
+                                              : TLineEnds::CarriageReturn);
     int status = ExitClean;
     {
-        TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output);
+        TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output,
+                                  options.ModernMaps);
         if (!options.Silent) {
             output.WriteLine("Syntax checking map file.");
         }
@@ -176,10 +192,14 @@ int Run(const std::vector<std::string>& parameters, TLineWriter& output) {
         return ExitClean;
     }
     if (options.ListContents) {
-        if (!IsAlone(options, &TRunOptions::ListContents)) {
+        // The listing may also be asked for with modern maps, which adds the
+        // WAD3 files to the files it reads.
+        TRunOptions listing = options;
+        listing.ModernMaps = false;
+        if (!IsAlone(listing, &TRunOptions::ListContents)) {
             return PrintUsageError(output);
         }
-        return ListContents(scan.FileName, output);
+        return ListContents(scan.FileName, options.ModernMaps, output);
     }
     return CheckMap(scan.FileName, options, output);
 }

@@ -20,6 +20,9 @@ struct TRunOptions {
     bool CheckTextures = true;
     bool ListContents = false;
     bool QuoteLines = true;
+    // Maps as today's editors write them (see the README); off by default,
+    // so that every run without it stays as it always was.
+    bool ModernMaps = false;
 
     bool operator==(const TRunOptions&) const = default;
 };

@@ -24,14 +24,16 @@ bool IsBlank(unsigned char c) {
 
 } // namespace
 
-TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize)
-    : BlockSize(std::max<std::size_t>(blockSize, 1)) {
+TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize,
+                                   TLineEnds lineEnds)
+    : BlockSize(std::max<std::size_t>(blockSize, 1)), LineEnds(lineEnds) {
     OpenInput(fileName);
     AllocateBuffer(BlockSize);
     ReadNextLine();
 }
 
-TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text) : BlockSize(1) {
+TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TLineEnds lineEnds)
+    : BlockSize(1), LineEnds(lineEnds) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
     AllocateBuffer(text.size());
@@ -138,14 +140,14 @@ void TLexicalAnalyser::ReadNextLine() {
     std::size_t begin = NextLineBegin;
     std::size_t scan = begin;
     bool endedByReturn = false;
+    bool endedByLineFeed = false;
     for (;;) {
-        const void* found = std::memchr(Buffer.get() + scan, CarriageReturn, DataEnd - scan);
-        if (found != nullptr) {
-            scan = static_cast<std::size_t>(static_cast<const char*>(found) - Buffer.get());
-            endedByReturn = true;
+        scan = FindLineEnd(scan);
+        if (scan < DataEnd) {
+            endedByReturn = Buffer[scan] == CarriageReturn;
+            endedByLineFeed = !endedByReturn;
             break;
         }
-        scan = DataEnd;
         if (InputExhausted) {
             break;
         }
@@ -165,6 +167,8 @@ void TLexicalAnalyser::ReadNextLine() {
         if (next < DataEnd && Buffer[next] == LineFeed) {
             ++next;
         }
+    } else if (endedByLineFeed) {
+        ++next;
     }
     if (LinePending) {
         ++FLineNumber;
@@ -178,6 +182,19 @@ void TLexicalAnalyser::ReadNextLine() {
     }
     NextLineBegin = next;
     AtEnd = next == DataEnd && InputExhausted;
+}
+
+std::size_t TLexicalAnalyser::FindLineEnd(std::size_t scan) const {
+    const char* bytes = Buffer.get();
+    if (LineEnds == TLineEnds::CarriageReturn) {
+        const void* found = std::memchr(bytes + scan, CarriageReturn, DataEnd - scan);
+        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
+                                : DataEnd;
+    }
+    while (scan < DataEnd && bytes[scan] != CarriageReturn && bytes[scan] != LineFeed) {
+        ++scan;
+    }
+    return scan;
 }
 
 unsigned char TLexicalAnalyser::NextChar() {

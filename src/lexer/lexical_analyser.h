@@ -2,7 +2,9 @@
 // column bookkeeping that the checker's diagnostics show.
 //
 // A carriage return (or CR LF) ends a line; a line feed alone is an ordinary
-// character, as the map editors of the day wrote it. Ctrl-Z ends the input.
+// character, as the map editors of the day wrote it. Modern maps, saved on
+// systems whose lines end with a line feed alone, have that end a line too.
+// Ctrl-Z ends the input.
 // A token is a run of characters between blanks, except that a double quote at
 // its start makes it run to the closing quote, and two slashes at its start
 // make the rest of the line a comment.
@@ -62,6 +64,11 @@ inline bool IsSpecialStart(char c) {
 
 } // namespace lexer_detail
 
+// What ends a line: a carriage return, with a line feed right after it as
+// part of the same end; or, in modern maps, also a line feed alone (so a line
+// feed followed by a carriage return is two ends).
+enum class TLineEnds { CarriageReturn, CarriageReturnOrLineFeed };
+
 class TLexicalAnalyser {
 public:
     static constexpr std::size_t DefaultBlockSize = 1 << 20;
@@ -69,10 +76,12 @@ public:
     // Reads the named file, or standard input when the name is empty.
     // The block size is the size of each read; tests make it small to cross
     // block boundaries everywhere.
-    explicit TLexicalAnalyser(std::string_view fileName, std::size_t blockSize = DefaultBlockSize);
+    explicit TLexicalAnalyser(std::string_view fileName, std::size_t blockSize = DefaultBlockSize,
+                              TLineEnds lineEnds = TLineEnds::CarriageReturn);
     // Reads a text held in memory.
     struct FromText {};
-    TLexicalAnalyser(FromText, std::string_view text);
+    TLexicalAnalyser(FromText, std::string_view text,
+                     TLineEnds lineEnds = TLineEnds::CarriageReturn);
     ~TLexicalAnalyser();
     TLexicalAnalyser(const TLexicalAnalyser&) = delete;
     TLexicalAnalyser& operator=(const TLexicalAnalyser&) = delete;
@@ -132,6 +141,8 @@ private:
     void AllocateBuffer(std::size_t capacity);
     void OpenInput(std::string_view fileName);
     void ReadNextLine();
+    // Where the line from scan on ends within the data held, or DataEnd.
+    std::size_t FindLineEnd(std::size_t scan) const;
     // Reads more input behind the data held, keeping the bytes from keepFrom
     // on; returns by how much the kept bytes moved towards the start.
     std::size_t ReadBlock(std::size_t keepFrom);
@@ -146,6 +157,7 @@ private:
     std::FILE* InputFile = nullptr;
     bool OwnsInputFile = false;
     std::size_t BlockSize;
+    TLineEnds LineEnds;
 
     // Buffer[0, DataEnd) holds input not yet passed by the reading; nothing
     // beyond a Ctrl-Z is ever stored.

@@ -180,6 +180,106 @@ TEST_F(WadEntryCheckerTest, RemovesAFileThatIsNotWad2WhateverSilentSays) {
     }
 }
 
+// Modern maps name Half-Life's WAD3 files too: the same layout, with mip
+// textures of type 0x43; in a WAD2 file that type is still no texture.
+TEST_F(WadEntryCheckerTest, ReadsWad3FilesForModernMaps) {
+    const std::vector<testing::TWadEntry> entries = {
+        {"Wad3Tex", testing::Wad3MipTexture}, {"wad2tex", testing::WadMipTexture}, {"font", 0x46}};
+    const std::string wad3 = MakeFile("half.wad", WadFile(entries, "WAD3"));
+    const std::string wad2 = MakeFile("quake.wad", WadFile(entries, "WAD2"));
+    const std::string lower = MakeFile("lower.wad", WadFile(entries, "wad3"));
+    TWadEntryChecker classic(false, Output);
+    classic.AddWadFile(wad3);
+    EXPECT_EQ("Adding wad file : " + wad3 + "\r\nRemoving non-wadfile : " + wad3 + "\r\n",
+              Output.Text());
+    EXPECT_EQ("", classic.ListTextures());
+
+    TLineWriter output;
+    TWadEntryChecker modern(false, output);
+    modern.ReadWad3Files();
+    modern.AddWadFile(wad3);
+    EXPECT_EQ("wad3tex\r\n", modern.ListTextures());
+    modern.AddWadFile(wad2);
+    EXPECT_EQ("wad2tex\r\nwad3tex\r\n", modern.ListTextures());
+    modern.AddWadFile(lower);
+    EXPECT_EQ("Adding wad file : " + wad3 + "\r\nAdding wad file : " + wad2 +
+                  "\r\nAdding wad file : " + lower + "\r\nRemoving non-wadfile : " + lower + "\r\n",
+              output.Text());
+    EXPECT_EQ("wad2tex\r\nwad3tex\r\n", modern.ListTextures());
+}
+
+TEST_F(WadEntryCheckerTest, BrokenWad3FileEndsTheRunAsABrokenWad2FileDoes) {
+    const std::string oneEntry = WadFile({{"texture", testing::Wad3MipTexture}}, "WAD3");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {oneEntry.substr(0, HeaderSize - 1), "EInOutError: Read beyond end of file"},
+        {oneEntry.substr(0, HeaderSize + EntrySize - 1), "EInOutError: Read beyond end of file"},
+        {Header("WAD3", 1, -1), "EInOutError: I/O error 22"},
+        {Header("WAD3", INT32_MAX, DirectoryAfterHeader), "EOutOfMemory: Out of memory"},
+    };
+    for (const auto& [bytes, failure] : cases) {
+        SCOPED_TRACE(failure);
+        const std::string file = MakeFile("broken3.wad", bytes);
+        TWadEntryChecker catalogue(true, Output);
+        catalogue.ReadWad3Files();
+        EXPECT_EQ(failure, FailureOf([&] { catalogue.AddWadFile(file); }));
+        EXPECT_FALSE(IsOpen(file));
+    }
+}
+
+// Modern maps name their texture files by paths of the mapper's own machine;
+// a file not found as written is looked for from the map's folder.
+TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
+    const std::string maps = (Folder / "maps").string() + "/";
+    fs::create_directories(Folder / "maps" / "textures");
+    fs::create_directories(Folder / "maps" / "x");
+    const std::string elsewhere = MakeFile("elsewhere.wad", WadFile({{"elsewhere"}}));
+    MakeFile("maps/textures/t.wad", WadFile({{"t"}}));
+    MakeFile("maps/beside.wad", WadFile({{"beside"}}));
+    MakeFile("up.wad", WadFile({{"up"}}));
+    MakeFile("maps/x/y.wad", WadFile({{"from_the_folder"}}));
+    MakeFile("maps/y.wad", WadFile({{"by_its_name"}}));
+    MakeFile("maps/C:x.wad", WadFile({{"drive"}}));
+    MakeFile("maps/text.wad", std::string(16, 'x'));
+    struct TCase {
+        std::string Name;
+        std::string Lines;   // the catalogue's lines, the folder of the map written as {maps}
+        std::string Listing; // the names entered
+    };
+    const std::vector<TCase> cases = {
+        {elsewhere, "Adding wad file : " + elsewhere + "\r\n", "elsewhere\r\n"},
+        {"textures/t.wad", "Adding wad file : {maps}textures/t.wad\r\n", "t\r\n"},
+        {"../up.wad", "Adding wad file : {maps}../up.wad\r\n", "up\r\n"},
+        {"C:\\quake\\id1\\beside.wad", "Adding wad file : {maps}beside.wad\r\n", "beside\r\n"},
+        {"/Users/mapper/quake/beside.wad", "Adding wad file : {maps}beside.wad\r\n", "beside\r\n"},
+        {"gfx/beside.wad", "Adding wad file : {maps}beside.wad\r\n", "beside\r\n"},
+        // From the root of a folder tree or a drive: not a path from the map's folder.
+        {"/x/y.wad", "Adding wad file : {maps}y.wad\r\n", "by_its_name\r\n"},
+        {"C:x.wad", "Wadfile not found : C:x.wad\r\n", ""},
+        {"/elsewhere/text.wad",
+         "Adding wad file : {maps}text.wad\r\nRemoving non-wadfile : {maps}text.wad\r\n", ""},
+        {"missing/none.wad", "Wadfile not found : missing/none.wad\r\n", ""},
+        {"textures/", "Wadfile not found : textures/\r\n", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLineWriter output;
+        TWadEntryChecker catalogue(false, output);
+        catalogue.SearchBesideMap(maps + "room.map");
+        catalogue.AddWadFile(c.Name);
+        std::string lines = c.Lines;
+        for (std::size_t at; (at = lines.find("{maps}")) != std::string::npos;) {
+            lines.replace(at, 6, maps);
+        }
+        EXPECT_EQ(lines, output.Text());
+        EXPECT_EQ(c.Listing, catalogue.ListTextures());
+    }
+    // Without the search, only the name as written counts.
+    TLineWriter output;
+    TWadEntryChecker classic(false, output);
+    classic.AddWadFile("textures/t.wad");
+    EXPECT_EQ("Wadfile not found : textures/t.wad\r\n", output.Text());
+}
+
 TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
     constexpr std::int32_t Huge = std::int32_t{1} << 26; // a directory of 2 GB
     const std::string oneEntry = WadFile({{"texture"}});

@@ -33,6 +33,36 @@ TEST(IntegerText, TellsWholeNumbersFromOtherTexts) {
     }
 }
 
+TEST(DecimalText, TellsDecimalNumbersFromOtherTexts) {
+    const std::vector<std::string> decimals = {"12",
+                                               "-0.5",
+                                               ".5",
+                                               "5.",
+                                               "+5",
+                                               "-188.1081",
+                                               "0.000001",
+                                               "1e3",
+                                               "1E3",
+                                               "1e+3",
+                                               "-2.5e-10",
+                                               ".5E7",
+                                               "5.e1",
+                                               "007",
+                                               "2147483648",
+                                               "-2147483648",
+                                               "123456789012345678901234567890.5"};
+    const std::vector<std::string> others = {
+        "",    ".",   "+",    "-",    "+.",   "-.e1", "e3",  "1e",     "1e+", "1.2.3",
+        "1..", "..5", "1e3.", "1e3e", "+-1",  "1-2",  " 1",  "1 ",     "$1F", "0x10",
+        "inf", "nan", "1,5",  "1f",   "1.5f", "1e 3", "1d3", "1.5\x01"};
+    for (const std::string& text : decimals) {
+        EXPECT_TRUE(IsDecimalText(text)) << text;
+    }
+    for (const std::string& text : others) {
+        EXPECT_FALSE(IsDecimalText(text)) << ::testing::PrintToString(text);
+    }
+}
+
 // The quick test of short decimals must agree with the full one on every text
 // it accepts, and accept every short decimal.
 TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {

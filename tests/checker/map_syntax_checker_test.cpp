@@ -32,21 +32,27 @@ struct TResult {
     TCounts Counts;
 };
 
-TResult CheckText(std::string_view map, bool quoteLines = true) {
-    TLineWriter output;
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
-    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
-    checker.Check();
+TResult ResultOf(const TMapSyntaxChecker& checker, const TLineWriter& output) {
     return {output.Text(),
             {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
              checker.MapContinues}};
 }
 
-// Joins lines, each ended by CR LF, as a map file holds them.
-std::string Lines(std::initializer_list<std::string_view> lines) {
+TResult CheckText(std::string_view map, bool quoteLines = true) {
+    TLineWriter output;
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
+    TMapSyntaxChecker checker(lexer, nullptr, quoteLines, output);
+    checker.Check();
+    return ResultOf(checker, output);
+}
+
+// Joins lines, each ended by CR LF, as a map file holds them, or by another
+// line end.
+std::string Lines(std::initializer_list<std::string_view> lines,
+                  std::string_view lineEnd = "\r\n") {
     std::string text;
     for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
+        text.append(line).append(lineEnd);
     }
     return text;
 }
@@ -270,6 +276,148 @@ TEST(BrushRecovery, BrushBrokenAtItsLastTokenBeforeTheEnd) {
     EXPECT_EQ((TCounts{0, 0, 4, 1, 0, false}), result.Counts);
 }
 
+// --- Modern maps -------------------------------------------------------
+//
+// Maps as today's editors write them: line feeds alone end lines, numbers may
+// be decimals, planes may carry Valve 220 texture axes and Quake 2's surface
+// numbers, and a value may be empty.
+
+TResult CheckModern(std::string_view map, TWadEntryChecker* catalogue = nullptr,
+                    TLineWriter* writer = nullptr) {
+    TLineWriter ownOutput;
+    TLineWriter& output = writer != nullptr ? *writer : ownOutput;
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, TLineEnds::CarriageReturnOrLineFeed);
+    TMapSyntaxChecker checker(lexer, catalogue, true, output, true);
+    checker.Check();
+    return ResultOf(checker, output);
+}
+
+// Joins lines, each ended by a line feed alone.
+std::string LfLines(std::initializer_list<std::string_view> lines) {
+    return Lines(lines, "\n");
+}
+
+const std::string ValvePlane =
+    "( -188.1081 0 16 ) ( 0 -1 16 ) ( 0 0 17 ) WIZ_1 [ 1 0 0 0 ] [ 0 -1 0 -0.5 ] 0 1 1";
+const std::string Quake2Plane = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) e1u1/floor1_3 0 0 0 1 1 0 0 0";
+const std::string ModernWorld = "{\n\"classname\" \"worldspawn\"\n\"message\" \"\"\n";
+
+TEST(ModernMaps, AcceptsWhatTodaysEditorsWrite) {
+    const std::vector<std::string> planes = {
+        Plane,
+        ValvePlane,
+        Quake2Plane,
+        "( 0.5 -.5 5. ) ( 1e3 -2.5E-3 +7 ) ( 64 0 0 ) STONE 0.25 -16.5 90 0.5 0.5",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 0.7071 0.7071 0 1e1 ] [ $1F -0 +1 .5 ] 45.5 1 1 "
+        "1 2.5 -3",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T 0 0 0 1 1 $10 1.5 0",
+    };
+    for (const std::string& plane : planes) {
+        const std::string brush = "{\n" + LfLines({Plane, ValvePlane, plane, Quake2Plane}) + "}\n";
+        const TResult result = CheckModern(ModernWorld + brush + brush + "}\n");
+        EXPECT_EQ("", result.Output) << plane;
+        EXPECT_EQ((TCounts{1, 2, 8, 0, 0, false}), result.Counts) << plane;
+    }
+}
+
+TEST(ModernMaps, ReportsErrorsOfTheModernPlanes) {
+    struct TCase {
+        std::string Plane; // the fourth plane of a brush whose own "}" follows
+        std::string Output;
+        std::int64_t Planes;
+    };
+    const std::vector<TCase> cases = {
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 0 [ 0 -1 0 0 ] 0 1 1",
+         "***Error at :     8, 45, Ending texture axis. ']' expected but '[' found.\r\n"
+         "             \"...64 0 ) ( 64 0 0 ) T [ 1 0 0 0 ===>[ 0 -1 0 0 ] 0 1 1 ...\"\r\n",
+         3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 0 ] 0 -1 0 0 ] 0 1 1",
+         "***Error at :     8, 47, Starting texture axis. '[' expected but '0' found.\r\n"
+         "             \"... 0 ) ( 64 0 0 ) T [ 1 0 0 0 ] ===>0 -1 0 0 ] 0 1 1 ...\"\r\n",
+         3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 ] [ 0 -1 0 0 ] 0 1 1",
+         "***Error at :     8, 43,  '<Num>' expected but ']' found.\r\n"
+         "             \"...0 64 0 ) ( 64 0 0 ) T [ 1 0 0 ===>] [ 0 -1 0 0 ] 0 1 1 ...\"\r\n",
+         3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 ]",
+         "***Error at :     8,  0, Ending brush. '}' expected but ']' found.\r\n", 4},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 0 ] [ 0 -1 0 0 ]",
+         "***Error at :     9,  0,  '<Num>' expected but '}' found.\r\n", 3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T 1.5.0 0 0 1 1",
+         "***Error at :     8, 35,  '<Num>' expected but '1.5.0' found.\r\n"
+         "             \"...0 0 ) ( 0 64 0 ) ( 64 0 0 ) T ===>1.5.0 0 0 1 1 ...\"\r\n",
+         3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T 0 0 0 1 1 0 0",
+         "***Error at :     9,  0,  '<Num>' expected but '}' found.\r\n", 3},
+        {"( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T 0 0 0 1 1 0 x 0",
+         "***Error at :     8, 47,  '<Num>' expected but 'x' found.\r\n"
+         "             \"... 0 ) ( 64 0 0 ) T 0 0 0 1 1 0 ===>x 0 ...\"\r\n",
+         3},
+    };
+    for (const TCase& c : cases) {
+        const std::string map =
+            ModernWorld + "{\n" + LfLines({Plane, Plane, Plane, c.Plane}) + "}\n}\n";
+        const TResult result = CheckModern(map);
+        EXPECT_EQ(c.Output, result.Output) << c.Plane;
+        EXPECT_EQ((TCounts{1, 0, c.Planes, 1, 0, false}), result.Counts) << c.Plane;
+    }
+}
+
+// Values may be empty; everything else about keys and values holds.
+TEST(ModernMaps, AcceptsTheEmptyValueOnly) {
+    struct TCase {
+        std::string Map;
+        std::string Output;
+        TCounts Counts;
+    };
+    const std::vector<TCase> cases = {
+        {"{\n\"classname\" \"\"\n\"target\" \"\"\n}\n", "", {1, 0, 0, 0, 0}},
+        {"{ \"classname\" \"\" }", "", {1, 0, 0, 0, 0}},
+        {"{\n\"\" \"x\"\n}\n",
+         "***Error at :     2,  0, Starting key. '<Key>' expected but '\"\"' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        {"{\n\"classname\" \"\n}\n",
+         "***Error at :     2,  0, Starting value. '<Value>' expected but '\"' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+        // The closing quote ends the value, and the text after it is a token of its own.
+        {"{\n\"classname\" \"\"x\n}\n",
+         "***Error at :     2,  0, Ending entity. '}' expected but 'x' found.\r\n"
+         "***Unable to recover\r\n",
+         {0, 0, 0, 1, 0}},
+    };
+    for (const TCase& c : cases) {
+        const TResult result = CheckModern(c.Map);
+        EXPECT_EQ(c.Output, result.Output) << ::testing::PrintToString(c.Map);
+        EXPECT_EQ(c.Counts, result.Counts) << ::testing::PrintToString(c.Map);
+    }
+}
+
+// A modern "wad" value lists file names separated by ";", each as written;
+// a classic one is a single name, semicolons and all.
+TEST(ModernMaps, HandsEachFileOfAWadListToTheCatalogue) {
+    const std::string map =
+        "{\n\"classname\" \"worldspawn\"\n"
+        "\"wad\" \"a.wad;;gfx/b c.wad; c.wad;\"\n\"wad\" \"\"\n\"wad\" \";\"\n}\n";
+    TLineWriter output;
+    TWadEntryChecker catalogue(false, output);
+    EXPECT_EQ((TCounts{1, 0, 0, 0, 0}), CheckModern(map, &catalogue, &output).Counts);
+    EXPECT_EQ("Wadfile not found : a.wad\r\nWadfile not found : gfx/b c.wad\r\n"
+              "Wadfile not found :  c.wad\r\n",
+              output.Text());
+
+    TLineWriter classicOutput;
+    TWadEntryChecker classicCatalogue(false, classicOutput);
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{},
+                           "{\r\n\"wad\" \"a.wad;;gfx/b c.wad; c.wad;\"\r\n}\r\n");
+    TMapSyntaxChecker checker(lexer, &classicCatalogue, true, classicOutput);
+    checker.Check();
+    EXPECT_EQ("Wadfile not found : a.wad;;gfx/b c.wad; c.wad;\r\n"
+              " Warning at :     3,  0, Classname not found in entity number : 1\r\n",
+              classicOutput.Text());
+}
+
 // --- Brushes read a line at a time --------------------------------------
 //
 // The usual brushes are read a line at a time; every other text is read
@@ -301,10 +449,9 @@ TResult CheckWith(std::string_view map, const TReading& reading) {
         checker.ReadBrushesTokenByToken();
     }
     checker.Check();
-    const std::string lines = "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
-    return {output.Text() + lines,
-            {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
-             checker.MapContinues}};
+    TResult result = ResultOf(checker, output);
+    result.Output += "lines " + std::to_string(lexer->LineNumber()) + "\r\n";
+    return result;
 }
 
 void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0) {
@@ -366,12 +513,12 @@ TEST(BrushReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
         "}",
     };
     for (const std::string& plane : planes) {
+        // The brush is five lines, the given one at each place in turn among
+        // four common planes.
         for (std::size_t at = 0; at < 5; ++at) {
-            std::vector<std::string> lines(4, Plane);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), plane);
             std::string brush = "{\r\n";
-            for (const std::string& line : lines) {
-                brush += line + "\r\n";
+            for (std::size_t line = 0; line < 5; ++line) {
+                brush += (line == at ? plane : Plane) + "\r\n";
             }
             ExpectSameCheck(MapAround(brush + "}\r\n"));
         }

@@ -47,6 +47,11 @@ TEST_F(CommandLine, ChoosesTheRunFromItsOptions) {
         {{"/C", "/S"}, UsageError, 3},
         {{"/c", "/t"}, UsageError, 3},
         {{"/C", "/?"}, UsageError, 3},
+        {{"/M", "/?"}, UsageError, 3},
+        {{"/?", "/m"}, UsageError, 3},
+        {{"/A", "/M"}, UsageError, 3},
+        {{"/M", "/C", "/S"}, UsageError, 3},
+        {{"/M", "/T", "/S", "/I", "/V", "clean.map"}, "", 0},
     };
     for (const TCase& c : cases) {
         const TProgramRun run = Run(c.Parameters);

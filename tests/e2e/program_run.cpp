@@ -12,19 +12,6 @@ namespace kestrelx::testing {
 
 namespace {
 
-// Quotes a word for the POSIX shell: every byte stays as it is.
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        if (c == '\'') {
-            quoted.append("'\\''");
-        } else {
-            quoted.push_back(c);
-        }
-    }
-    return quoted + "'";
-}
-
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -35,20 +22,6 @@ std::string ReadAll(const std::filesystem::path& path) {
 std::string Setting(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-std::string ProgramPath() {
-    const std::string program = Setting("KESTRELX_PROGRAM");
-    if (program.empty()) {
-        throw std::runtime_error("KESTRELX_PROGRAM names no program to test");
-    }
-    return program;
-}
-
-// An emulator prefix (for a cross-built program) comes first.
-std::string EmulatorPrefix() {
-    const std::string emulator = Setting("KESTRELX_EMULATOR");
-    return emulator.empty() ? "" : emulator + " ";
 }
 
 std::string ProgramCommand() {
@@ -65,6 +38,40 @@ std::string LauncherCommand(const std::string& commandLine) {
 }
 
 } // namespace
+
+std::string ShellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ProgramPath() {
+    const std::string program = Setting("KESTRELX_PROGRAM");
+    if (program.empty()) {
+        throw std::runtime_error("KESTRELX_PROGRAM names no program to test");
+    }
+    return program;
+}
+
+std::string EmulatorPrefix() {
+    const std::string emulator = Setting("KESTRELX_EMULATOR");
+    return emulator.empty() ? "" : emulator + " ";
+}
+
+TProgramRun RunShellCommand(const std::string& command) {
+    const TTempFolder streams;
+    const std::string outputPath = (streams.Path() / "stdout").string();
+    const int raw =
+        std::system(("{ " + command + "; } < /dev/null > " + ShellQuoted(outputPath)).c_str());
+    return {.Output = ReadAll(outputPath),
+            .Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw)};
+}
 
 TProgramRun RunProgram(const TRunSetup& setup) {
     const TTempFolder streams;

@@ -52,6 +52,17 @@ bool TakesWholeCommandLines();
 // The file name of the program under test, without its directory.
 std::string ProgramFileName();
 
+// What goes in front of a command that runs a program built for the program
+// under test's platform: its emulator and a space, or nothing.
+std::string EmulatorPrefix();
+// The path of the program under test.
+std::string ProgramPath();
+// A word quoted for the POSIX shell, every byte kept.
+std::string ShellQuoted(const std::string& word);
+// Runs a command line of the POSIX shell, standard input empty; gives back
+// its standard output and exit status.
+TProgramRun RunShellCommand(const std::string& command);
+
 // The bytes of a file of the tests' fixtures folder.
 std::string Fixture(const std::string& name);
 

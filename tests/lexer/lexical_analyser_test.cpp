@@ -38,8 +38,8 @@ std::vector<TLexed> LexAll(TLexicalAnalyser& lexer) {
     }
 }
 
-std::vector<TLexed> Lex(std::string_view text) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text);
+std::vector<TLexed> Lex(std::string_view text, TLineEnds lineEnds = TLineEnds::CarriageReturn) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, lineEnds);
     return LexAll(lexer);
 }
 
@@ -88,6 +88,48 @@ TEST(LexicalAnalyser, CountsLinesAndNumbersTokens) {
             got.emplace_back(lexed.Token, lexed.LineNumber);
         }
         EXPECT_EQ(c.Tokens, got) << "input: " << ::testing::PrintToString(c.Input);
+    }
+}
+
+// In modern maps a line feed alone ends a line too; everything else about
+// lines is as in the classic ones.
+TEST(LexicalAnalyser, LineFeedAloneEndsALineInModernMaps) {
+    using namespace std::string_literals;
+    struct TCase {
+        std::string Input;
+        std::vector<TLexed> Tokens;     // the last one is empty
+        std::vector<std::string> Lines; // Line() after each token
+    };
+    const std::vector<TCase> cases = {
+        {"a\nb\n", {{"a", 1, 1}, {"b", 2, 2}, {"", 2, 2}}, {"b", "b", "b"}},
+        {"a\rb", {{"a", 1, 1}, {"b", 2, 2}, {"", 2, 2}}, {"b", "b", "b"}},
+        {"a\r\nb\r\n", {{"a", 1, 1}, {"b", 2, 2}, {"", 2, 2}}, {"b", "b", "b"}},
+        {"a\n\rb", {{"a", 1, 1}, {"b", 3, 2}, {"", 3, 2}}, {"", "b", "b"}},
+        {"a\n\r\nb\r\rc\n\n",
+         {{"a", 1, 1}, {"b", 3, 1}, {"c", 5, 1}, {"", 6, 1}},
+         {"", "", "", ""}},
+        {"\n", {{"", 1, 1}}, {""}},
+        {"\n\n", {{"", 2, 1}}, {""}},
+        {"x y\nz", {{"x", 1, 3}, {"y", 1, 1}, {"z", 2, 2}, {"", 2, 2}}, {"x y", "z", "z", "z"}},
+        {"\"ab\ncd\"\n", {{"\"ab", 1, 1}, {"cd\"", 2, 4}, {"", 2, 4}}, {"cd\"", "cd\"", "cd\""}},
+        {"a // c\nb", {{"a", 1, 3}, {"b", 2, 2}, {"", 2, 2}}, {"a // c", "b", "b"}},
+        {"/\nb", {{"/", 1, 1}, {"b", 2, 2}, {"", 2, 2}}, {"b", "b", "b"}},
+        {"a\n\x1a\nb", {{"a", 1, 2}, {"", 1, 2}}, {"a", "a"}},
+        {"a\0b\nc"s, {{"a", 1, 3}, {"b", 1, 1}, {"c", 2, 2}, {"", 2, 2}}, {"a\0b"s, "c", "c", "c"}},
+    };
+    for (const TCase& c : cases) {
+        TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, c.Input,
+                               TLineEnds::CarriageReturnOrLineFeed);
+        std::vector<TLexed> tokens;
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < c.Tokens.size(); ++i) {
+            const std::string token(lexer.NextToken());
+            tokens.push_back({token, lexer.LineNumber(), lexer.Column()});
+            lines.emplace_back(lexer.Line());
+        }
+        EXPECT_EQ(c.Tokens, tokens) << "input: " << ::testing::PrintToString(c.Input);
+        EXPECT_EQ(c.Lines, lines) << "input: " << ::testing::PrintToString(c.Input);
+        EXPECT_EQ("", lexer.NextToken()) << "input: " << ::testing::PrintToString(c.Input);
     }
 }
 
@@ -227,6 +269,7 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
     const std::vector<std::string> inputs = {
         "{\r\n\"classname\" \"worldspawn\"\r\n// note\r\n( 1 2 3 ) x/y 0.5\r\n}\r\n"s,
         "a\r\rb\n\rc\r\n\r\n"s,
+        "a\nb\n\n\rc\r\n\nd"s,
         "\"quoted\r\n\"ab\ncd\" / /x //c\r\nz"s,
         "/\0ab \0 q\r\n\"\0\" r"s,
         "tail\r"s,
@@ -234,14 +277,18 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
         ""s,
     };
     testing::TTempFolder folder;
-    for (const std::string& input : inputs) {
-        const std::vector<TLexed> expected = Lex(input);
-        const std::string path = folder.Write("blocks.map", input);
-        for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
-            TLexicalAnalyser lexer(path, blockSize);
-            EXPECT_EQ(expected, LexAll(lexer))
-                << "input: " << ::testing::PrintToString(input) << " block size " << blockSize;
-            lexer.Close();
+    for (const TLineEnds lineEnds :
+         {TLineEnds::CarriageReturn, TLineEnds::CarriageReturnOrLineFeed}) {
+        for (const std::string& input : inputs) {
+            const std::vector<TLexed> expected = Lex(input, lineEnds);
+            const std::string path = folder.Write("blocks.map", input);
+            for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
+                TLexicalAnalyser lexer(path, blockSize, lineEnds);
+                EXPECT_EQ(expected, LexAll(lexer))
+                    << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
+                    << " line feeds end lines " << (lineEnds != TLineEnds::CarriageReturn);
+                lexer.Close();
+            }
         }
     }
 }
