@@ -120,6 +120,10 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     return run;
 }
 
+bool RunsUnderEmulator() {
+    return !Setting("KESTRELX_EMULATOR").empty();
+}
+
 bool RunsOnAnotherSystem() {
     return !Setting("KESTRELX_OTHER_SYSTEM").empty();
 }

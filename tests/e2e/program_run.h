@@ -42,6 +42,8 @@ struct TRunSetup {
 
 TProgramRun RunProgram(const TRunSetup& setup);
 
+// The program under test runs through an emulator (a cross-built program).
+bool RunsUnderEmulator();
 // The program under test runs on the interfaces of another operating system
 // (a Windows program under Wine), not as a process of this one; a program
 // for another processor under qemu-user is still a process of this system.
