@@ -2,21 +2,24 @@
 // it names, or a large WAD2 file for the listing.
 //
 //   generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N] [--style modern]
-//   generate_map wad COUNT WADFILE [--seed N]
+//   generate_map wad COUNT WADFILE [--seed N] [--order ascending|descending]
 //
 // SIZE is in bytes, or with K, M or G for powers of 1024. WADNAME is the value
 // of the map's "wad" key (WADFILE when not given): the checker opens it
 // relative to its current folder. --style modern writes the map as today's
 // editors save it (LF line ends, comments, Valve 220 texture axes, decimals);
-// the default is the classic style.
+// the default is the classic style. --order writes the WAD2 directory sorted
+// rather than shuffled.
 #include "bench_random.h"
 #include "map_generator.h"
 #include "texture_names.h"
 #include "wad_image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +33,7 @@ using kestrelx::bench::TMapStyle;
 constexpr std::uint64_t DefaultSeed = 20240611;
 constexpr std::string_view Usage =
     "usage: generate_map map SIZE MAPFILE WADFILE [WADNAME] [--seed N] [--style modern]\n"
-    "       generate_map wad COUNT WADFILE [--seed N]\n";
+    "       generate_map wad COUNT WADFILE [--seed N] [--order ascending|descending]\n";
 
 std::uint64_t ParseCount(std::string_view text) {
     std::uint64_t multiplier = 1;
@@ -98,11 +101,31 @@ private:
     std::FILE* File;
 };
 
-void WriteWad(const std::string& fileName, std::vector<std::string> names, std::uint64_t seed) {
-    // Shuffled, as a texture tool leaves its directory: names in sorted
-    // order would build a catalogue tree as deep as it has names.
+// The order of a WAD2 directory's names: shuffled, as a texture tool leaves
+// it, or sorted, which builds a catalogue tree as deep as it has names.
+enum class TWadOrder { Shuffled, Ascending, Descending };
+
+TWadOrder ParseOrder(std::string_view text) {
+    if (text == "ascending") {
+        return TWadOrder::Ascending;
+    }
+    if (text == "descending") {
+        return TWadOrder::Descending;
+    }
+    throw std::invalid_argument("not an order: " + std::string(text));
+}
+
+void WriteWad(const std::string& fileName, std::vector<std::string> names, std::uint64_t seed,
+              TWadOrder order = TWadOrder::Shuffled) {
     TBenchRandom random(seed);
     random.Shuffle(names);
+    // The catalogue lowers the names, which are lower case already, and
+    // orders them by their bytes, as std::string does.
+    if (order == TWadOrder::Ascending) {
+        std::sort(names.begin(), names.end());
+    } else if (order == TWadOrder::Descending) {
+        std::sort(names.begin(), names.end(), std::greater<>());
+    }
     TOutputFile file(fileName);
     file.Write(kestrelx::bench::WadImage(names));
     file.Close();
@@ -137,7 +160,7 @@ void MakeMap(const std::vector<std::string_view>& arguments, std::uint64_t seed,
                 static_cast<unsigned long long>(written), wadName.c_str());
 }
 
-void MakeWad(const std::vector<std::string_view>& arguments, std::uint64_t seed) {
+void MakeWad(const std::vector<std::string_view>& arguments, std::uint64_t seed, TWadOrder order) {
     if (arguments.size() != 2) {
         throw std::invalid_argument("wad needs COUNT WADFILE");
     }
@@ -147,7 +170,8 @@ void MakeWad(const std::vector<std::string_view>& arguments, std::uint64_t seed)
             "at most " + std::to_string(kestrelx::bench::MaxListingTextureNames()) + " names");
     }
     const std::string wadFile(arguments[1]);
-    WriteWad(wadFile, kestrelx::bench::ListingTextureNames(static_cast<std::size_t>(count)), seed);
+    WriteWad(wadFile, kestrelx::bench::ListingTextureNames(static_cast<std::size_t>(count)), seed,
+             order);
     std::printf("%s: %llu names\n", wadFile.c_str(), static_cast<unsigned long long>(count));
 }
 
@@ -158,12 +182,15 @@ int main(int argc, char** argv) {
         std::vector<std::string_view> arguments;
         std::uint64_t seed = DefaultSeed;
         TMapStyle style = TMapStyle::Classic;
+        TWadOrder order = TWadOrder::Shuffled;
         for (int i = 1; i < argc; ++i) {
             const std::string_view argument = argv[i];
             if (argument == "--seed" && i + 1 < argc) {
                 seed = ParseCount(argv[++i]);
             } else if (argument == "--style" && i + 1 < argc) {
                 style = ParseStyle(argv[++i]);
+            } else if (argument == "--order" && i + 1 < argc) {
+                order = ParseOrder(argv[++i]);
             } else {
                 arguments.push_back(argument);
             }
@@ -176,7 +203,7 @@ int main(int argc, char** argv) {
         if (mode == "map") {
             MakeMap(arguments, seed, style);
         } else if (mode == "wad") {
-            MakeWad(arguments, seed);
+            MakeWad(arguments, seed, order);
         } else {
             throw std::invalid_argument("unknown mode");
         }

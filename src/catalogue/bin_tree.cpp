@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -16,22 +17,6 @@
 namespace kestrelx {
 
 namespace {
-
-// Plain byte order: the first differing byte decides, taken as unsigned, and a
-// leading part sorts before the longer name. memcmp compares unsigned bytes.
-int CompareNames(std::string_view left, std::string_view right) {
-    const std::size_t common = std::min(left.size(), right.size());
-    if (common > 0) {
-        const int order = std::memcmp(left.data(), right.data(), common);
-        if (order != 0) {
-            return order;
-        }
-    }
-    if (left.size() == right.size()) {
-        return 0;
-    }
-    return left.size() < right.size() ? -1 : 1;
-}
 
 // A count that has reached the largest value stays there, so a name that is
 // known stays known however often it is looked up.
@@ -65,49 +50,88 @@ TBinTree::~TBinTree() {
 
 std::int32_t TBinTree::Add(std::string_view name) {
     try {
-        TBinTree* node = this;
-        for (;;) {
-            // A vacant node takes the name; storing the empty name leaves it vacant.
-            if (node->Name.empty()) {
-                node->Name.assign(name);
-                node->Count = 0;
-                return 0;
-            }
-            const int order = CompareNames(name, node->Name);
-            if (order == 0) {
-                node->Count = RaisedCount(node->Count);
-                return node->Count;
-            }
-            std::unique_ptr<TBinTree>& child = order < 0 ? node->Left : node->Right;
-            if (!child) {
-                child = std::make_unique<TBinTree>();
-            }
-            node = child.get();
+        if (!NodesByName) {
+            NodesByName = std::make_unique<TNodesByName>(NodesInOrder());
         }
+        // Plain byte order: a string_view's bytes compare as unsigned, and a
+        // leading part sorts before the longer name.
+        const auto next = NodesByName->lower_bound(name);
+        if (next != NodesByName->end() && next->first == name) {
+            next->second->Count = RaisedCount(next->second->Count);
+            return next->second->Count;
+        }
+        TBinTree* node = PlaceOfNewName(name, next);
+        // A vacant node takes the name; storing the empty name leaves it vacant.
+        node->Name.assign(name);
+        node->Count = 0;
+        if (!name.empty()) {
+            NodesByName->emplace_hint(next, node->Name, node);
+        }
+        return 0;
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
 }
 
-// The nodes whose left subtree is being listed wait on a stack of their own,
-// kept on the heap, so that a chain of any height is listed.
+// The vacant node where a walk from the top would leave a new name: the
+// right child of the next smaller name when it has none, else the left child
+// of the next larger one, which then has none but perhaps a vacant node
+// that the empty name left there (the smallest place of all).
+TBinTree* TBinTree::PlaceOfNewName(std::string_view name, TNodesByName::const_iterator next) {
+    if (Name.empty()) {
+        return this;
+    }
+    if (name.empty()) {
+        next = NodesByName->begin();
+    }
+    if (next != NodesByName->begin()) {
+        TBinTree* smaller = std::prev(next)->second;
+        if (!smaller->Right) {
+            smaller->Right = std::make_unique<TBinTree>();
+            return smaller->Right.get();
+        }
+    }
+    TBinTree* larger = next->second;
+    if (!larger->Left) {
+        larger->Left = std::make_unique<TBinTree>();
+    }
+    return larger->Left.get();
+}
+
+// The nodes whose left subtree is being walked wait on a stack of their own,
+// kept on the heap, so that a chain of any height is walked.
+template <class TNode, class TVisit> void TBinTree::WalkInOrder(TNode* top, TVisit visit) {
+    std::vector<TNode*> waiting;
+    TNode* node = top;
+    while (node != nullptr || !waiting.empty()) {
+        while (node != nullptr) {
+            waiting.push_back(node);
+            node = node->Left.get();
+        }
+        node = waiting.back();
+        waiting.pop_back();
+        if (!node->Name.empty()) {
+            visit(*node);
+        }
+        node = node->Right.get();
+    }
+}
+
+// The names that the tree holds before its first Add, as its fields may have
+// been given them.
+TBinTree::TNodesByName TBinTree::NodesInOrder() {
+    TNodesByName nodes;
+    WalkInOrder(this,
+                [&nodes](TBinTree& node) { nodes.emplace_hint(nodes.end(), node.Name, &node); });
+    return nodes;
+}
+
 void TBinTree::AppendInOrder(std::string& text) const {
     try {
-        std::vector<const TBinTree*> waiting;
-        const TBinTree* node = this;
-        while (node != nullptr || !waiting.empty()) {
-            while (node != nullptr) {
-                waiting.push_back(node);
-                node = node->Left.get();
-            }
-            node = waiting.back();
-            waiting.pop_back();
-            if (!node->Name.empty()) {
-                text.append(node->Name);
-                text.append(LineEnd);
-            }
-            node = node->Right.get();
-        }
+        WalkInOrder(this, [&text](const TBinTree& node) {
+            text.append(node.Name);
+            text.append(LineEnd);
+        });
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }

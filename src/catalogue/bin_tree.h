@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,18 @@ public:
     std::int32_t Count = 0;
     std::unique_ptr<TBinTree> Left;
     std::unique_ptr<TBinTree> Right;
+
+private:
+    // The nodes of the names held, by name, kept by the node that Add is
+    // asked of: a new name hangs below its nearest neighbour in order, found
+    // here without walking the tree, whose height is the number of names
+    // when they arrive sorted.
+    using TNodesByName = std::map<std::string_view, TBinTree*>;
+    std::unique_ptr<TNodesByName> NodesByName;
+
+    TNodesByName NodesInOrder();
+    TBinTree* PlaceOfNewName(std::string_view name, TNodesByName::const_iterator next);
+    template <class TNode, class TVisit> static void WalkInOrder(TNode* top, TVisit visit);
 };
 
 } // namespace kestrelx

@@ -59,9 +59,11 @@ struct TLineLook {
 
 // Which ways are built for this processor family and compiler. The 32-byte
 // way needs a compiler that builds one function for an instruction set
-// alone; it is not built for Windows, whose stack the compilers of this kind
-// do not align for such vectors.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+// alone. On Windows such a compiler does not align its stack for 32-byte
+// vectors, so that a vector spilled there may stand unaligned; the Windows
+// build has its assembler turn every aligned vector move into an unaligned
+// one (cmake/mingw-w64-x86_64.cmake), which takes any address.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KESTRELX_AVX2_WAY_BUILT 1
 #else
 #define KESTRELX_AVX2_WAY_BUILT 0

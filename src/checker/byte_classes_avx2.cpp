@@ -1,8 +1,7 @@
 // The 32-byte way of classifying bytes: AVX2 vectors and the bit instructions
 // that come with them (BMI, POPCNT). Taken where the processor has them,
-// asked once at run time; built for x86-64 but not for Windows (see
-// byte_classes.h). Besides the classes of the bytes it looks at a whole plane
-// line at once, testing every byte against the kind of its token.
+// asked once at run time; built for x86-64 (see byte_classes.h). Besides the classes of the bytes
+// it looks at a whole plane line at once, testing every byte against the kind of its token.
 //
 // Only the functions below that carry KESTRELX_AVX2 are built for these
 // instructions, by a target attribute, and the reading of a brush is inlined

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,70 @@ TEST(BinTreeTest, ListsNamesAddedInAscendingOrder) {
         expected += name + "\r\n";
     }
     EXPECT_EQ(expected, Listing(tree));
+}
+
+// The tree that a walk from the top builds, one level at a time: the shape
+// that Add must make, however it finds the place of a new name.
+void AddByWalking(TBinTree& tree, const std::string& name) {
+    TBinTree* node = &tree;
+    while (!node->Name.empty()) {
+        if (name == node->Name) {
+            return;
+        }
+        // std::string compares its bytes as unsigned.
+        std::unique_ptr<TBinTree>& child = name < node->Name ? node->Left : node->Right;
+        if (!child) {
+            child = std::make_unique<TBinTree>();
+        }
+        node = child.get();
+    }
+    node->Name = name;
+}
+
+// Each node's name, its left subtree and its right subtree, in brackets.
+std::string Shape(const TBinTree* tree) {
+    return tree == nullptr ? "-"
+                           : "(" + tree->Name + " " + Shape(tree->Left.get()) + " " +
+                                 Shape(tree->Right.get()) + ")";
+}
+
+TEST(BinTreeTest, HangsEachNewNameWhereAWalkFromTheTopWould) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        names.push_back(NumberedName(i));
+    }
+    std::vector<std::string> shuffled = names;
+    std::mt19937 random(15);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    // Repeats, the empty name at the start, amid and after, bytes above 127.
+    std::vector<std::string> mixed = {"",
+                                      "m",
+                                      "",
+                                      "\xe9"
+                                      "a",
+                                      "b",
+                                      "m",
+                                      "",
+                                      "a",
+                                      "",
+                                      "\xe9",
+                                      "z",
+                                      "b"};
+    std::vector<std::string> descending(names.rbegin(), names.rend());
+    std::vector<std::string> zigzag;
+    for (std::size_t i = 0; i < names.size() / 2; ++i) {
+        zigzag.push_back(names[i]);
+        zigzag.push_back(names[names.size() - 1 - i]);
+    }
+    for (const auto& order : {names, descending, shuffled, zigzag, mixed}) {
+        TBinTree added;
+        TBinTree walked;
+        for (const std::string& name : order) {
+            added.Add(name);
+            AddByWalking(walked, name);
+        }
+        EXPECT_EQ(Shape(&walked), Shape(&added)) << "first name " << order.front();
+    }
 }
 
 } // namespace
