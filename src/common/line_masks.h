@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
 namespace kestrelx {
 
 // --- Eight bytes in a word -------------------------------------------------
@@ -44,6 +50,81 @@ inline constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
 // The index of the byte of the lowest marked top bit; the word must not be 0.
 inline constexpr std::size_t FirstMarkedByte(std::uint64_t marks) {
     return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// --- The search for a byte ------------------------------------------------
+
+namespace line_masks_detail {
+
+#if defined(__SSE2__) || defined(_M_X64)
+inline constexpr std::size_t SearchStep = 16;
+// The bytes of the step at a place that equal either byte, one bit each.
+inline std::uint64_t EitherByteMarks(const char* at, char first, char second) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<std::uint64_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(second)))));
+}
+inline std::size_t FirstMark(std::uint64_t marks) {
+    return static_cast<std::size_t>(std::countr_zero(marks));
+}
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+inline constexpr std::size_t SearchStep = 16;
+// Four bits for each byte: the comparison narrowed to half its width.
+inline std::uint64_t EitherByteMarks(const char* at, char first, char second) {
+    const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at));
+    const uint8x16_t equal =
+        vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(static_cast<std::uint8_t>(first))),
+                 vceqq_u8(bytes, vdupq_n_u8(static_cast<std::uint8_t>(second))));
+    constexpr int HalfByte = 4;
+    return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(equal), HalfByte)),
+                         0);
+}
+inline std::size_t FirstMark(std::uint64_t marks) {
+    constexpr std::size_t BitsPerByte = 4;
+    return static_cast<std::size_t>(std::countr_zero(marks)) / BitsPerByte;
+}
+#else
+inline constexpr std::size_t SearchStep = WordBytes;
+inline std::uint64_t EitherByteMarks(const char* at, char first, char second) {
+    const std::uint64_t word = WordAt(at);
+    const std::uint64_t marks = ZeroBytes(word ^ (Ones * static_cast<unsigned char>(first))) |
+                                ZeroBytes(word ^ (Ones * static_cast<unsigned char>(second)));
+    if constexpr (std::endian::native == std::endian::little) {
+        return marks;
+    }
+    // Elsewhere the borrow may run towards the first byte: a byte at a time.
+    std::uint64_t inOrder = 0;
+    for (std::size_t byte = 0; byte < WordBytes; ++byte) {
+        const bool equal = at[byte] == first || at[byte] == second;
+        inOrder |= std::uint64_t{equal} << (byte * 8 + 7);
+    }
+    return inOrder;
+}
+inline std::size_t FirstMark(std::uint64_t marks) {
+    return FirstMarkedByte(marks);
+}
+#endif
+
+} // namespace line_masks_detail
+
+// The bytes after the end of a search that it may read, which must be
+// readable.
+inline constexpr std::size_t SearchOverrun = line_masks_detail::SearchStep - 1;
+
+// The first byte in bytes[from, end) that equals either byte given (the same
+// one twice to look for one), or end; a vector at a time, with no call into
+// the runtime library, whose search is a byte loop on some platforms.
+inline std::size_t FindEitherByte(const char* bytes, std::size_t from, std::size_t end, char first,
+                                  char second) {
+    for (std::size_t at = from; at < end; at += line_masks_detail::SearchStep) {
+        const std::uint64_t marks = line_masks_detail::EitherByteMarks(bytes + at, first, second);
+        if (marks != 0) {
+            const std::size_t found = at + line_masks_detail::FirstMark(marks);
+            return found < end ? found : end;
+        }
+    }
+    return end;
 }
 
 // --- The bytes of a line, one bit each -------------------------------------

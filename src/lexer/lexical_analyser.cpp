@@ -15,6 +15,10 @@ namespace {
 using lexer_detail::LineFeed;
 
 constexpr char CtrlZ = '\x1a';
+
+static_assert(SearchOverrun <= TLexicalAnalyser::ReadablePadding,
+              "the searches for line ends and Ctrl-Z read behind the data no further than the "
+              "buffer allows");
 constexpr unsigned char DoubleQuote = '"';
 constexpr unsigned char Slash = '/';
 
@@ -123,13 +127,9 @@ std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
         InputExhausted = true;
         return shift;
     }
-    const char* block = Buffer.get() + DataEnd;
-    if (const void* ctrlZ = std::memchr(block, CtrlZ, got)) {
-        DataEnd += static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block);
-        InputExhausted = true;
-    } else {
-        DataEnd += got;
-    }
+    const std::size_t ctrlZ = FindEitherByte(Buffer.get(), DataEnd, DataEnd + got, CtrlZ, CtrlZ);
+    InputExhausted = ctrlZ < DataEnd + got;
+    DataEnd = ctrlZ;
     return shift;
 }
 

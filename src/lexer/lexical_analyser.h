@@ -75,18 +75,13 @@ inline constexpr char LineFeed = '\n';
 inline bool EndsLine(char c, TLineEnds ends) {
     return c == CarriageReturn || (ends == TLineEnds::CarriageReturnOrLineFeed && c == LineFeed);
 }
-// The first byte that ends a line in bytes[from, end), or end.
+// The first byte that ends a line in bytes[from, end), or end; the
+// SearchOverrun bytes after end are read too.
 inline std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t end,
                                TLineEnds ends) {
-    if (ends == TLineEnds::CarriageReturn) {
-        const void* found = std::memchr(bytes + from, CarriageReturn, end - from);
-        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
-                                : end;
-    }
-    while (from < end && !EndsLine(bytes[from], ends)) {
-        ++from;
-    }
-    return from;
+    const char lineFeedOrNot =
+        ends == TLineEnds::CarriageReturnOrLineFeed ? LineFeed : CarriageReturn;
+    return FindEitherByte(bytes, from, end, CarriageReturn, lineFeedOrNot);
 }
 // The size of the line end that begins with the byte at the given place, the
 // bytes up to end being known: 1, or 2 for a carriage return with the line
