@@ -3,6 +3,7 @@
 #include "map_generator.h"
 #include "test_files.h"
 
+#include "checker/line_wise_reader.h"
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
 #include "lexer/lexical_analyser.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,5 +89,23 @@ void BM_CheckWithoutTextures(benchmark::State& state) {
                             static_cast<std::int64_t>(map.size()));
 }
 BENCHMARK(BM_CheckWithoutTextures)->Unit(benchmark::kMillisecond);
+
+// The same with each way of reading plane lines that this processor can take,
+// from the plainest to the quickest (the argument is its place in
+// WaysAvailable): the 16-byte way as processors without AVX2 take it.
+void BM_CheckWithoutTexturesInWay(benchmark::State& state) {
+    using kestrelx::TLineWiseReader;
+    const std::vector<TLineWiseReader::TWay> ways = TLineWiseReader::WaysAvailable();
+    const auto way = static_cast<std::size_t>(state.range(0));
+    if (way >= ways.size()) {
+        state.SkipWithError("the processor cannot take this way");
+        return;
+    }
+    static constexpr const char* WayNames[] = {"plain bytes", "16 bytes", "32 bytes", "NEON"};
+    state.SetLabel(WayNames[static_cast<std::size_t>(ways[way])]);
+    const TLineWiseReader::TWayForced forced(ways[way]);
+    BM_CheckWithoutTextures(state);
+}
+BENCHMARK(BM_CheckWithoutTexturesInWay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

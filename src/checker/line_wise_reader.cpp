@@ -10,9 +10,22 @@ namespace kestrelx {
 static_assert(LineWiseLookahead <= TLexicalAnalyser::ReadablePadding,
               "the line-wise reading reads behind the data no further than the lexer allows");
 
+bool TLineWiseReader::Forced = false;
+TLineWiseReader::TWay TLineWiseReader::ForcedWay = TWay::PlainBytes;
+
 TLineWiseReader::TWay TLineWiseReader::ChosenWay() {
     static const TWay way = WaysAvailable().back();
-    return way;
+    return Forced ? ForcedWay : way;
+}
+
+TLineWiseReader::TWayForced::TWayForced(TWay way) : WasForced(Forced), Previous(ForcedWay) {
+    Forced = true;
+    ForcedWay = way;
+}
+
+TLineWiseReader::TWayForced::~TWayForced() {
+    Forced = WasForced;
+    ForcedWay = Previous;
 }
 
 // The ways from the plainest to the quickest.

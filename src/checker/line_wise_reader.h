@@ -66,14 +66,31 @@ public:
         return Lines.FirstLineNumber + static_cast<std::int64_t>(Place.LinesRead) - 1;
     }
 
-    // The quickest way that this processor can take, asked once.
+    // The quickest way that this processor can take, asked once, unless a
+    // TWayForced lives.
     static TWay ChosenWay();
+    // For the benchmarks that compare the ways over the whole check: the way
+    // that every reader made while it lives takes, one of WaysAvailable.
+    class TWayForced {
+    public:
+        explicit TWayForced(TWay way);
+        ~TWayForced();
+        TWayForced(const TWayForced&) = delete;
+        TWayForced& operator=(const TWayForced&) = delete;
+
+    private:
+        bool WasForced;
+        TWay Previous;
+    };
     // For the tests that compare the ways: every way this processor can take,
     // and a way's classification of the bytes at a place.
     static std::vector<TWay> WaysAvailable();
     static TByteClasses Classify(TWay way, const char* bytes);
 
 private:
+    static bool Forced;
+    static TWay ForcedWay;
+
     TLexicalAnalyser::TLinesHeld Lines;
     TWay Way;
     TPlace Place;
