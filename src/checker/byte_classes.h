@@ -5,6 +5,7 @@
 //   byte_classes_sse2.cpp   16-byte vectors, on x86-64
 //   byte_classes_avx2.cpp   32-byte vectors and the bit instructions, on the
 //                           x86-64 processors that have them
+//   byte_classes_neon.cpp   16-byte NEON vectors, on 64-bit ARM
 //
 // A way is a struct of static functions, which line_wise_reading.h reads
 // plane lines with:
@@ -17,8 +18,8 @@
 //
 // Each way's file builds the reading of a brush over its own classification,
 // and the reader (line_wise_reader.cpp) chooses one way, once, by what the
-// processor has. Another instruction set (NEON, say) is another such file,
-// one more value of TLineWiseReader::TWay and one more test in
+// processor has. Another instruction set is another such file, one more
+// value of TLineWiseReader::TWay and one more test in
 // TLineWiseReader::WaysAvailable.
 #pragma once
 
@@ -73,7 +74,13 @@ struct TLineLook {
 #else
 #define KESTRELX_SSE2_WAY_BUILT 0
 #endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#define KESTRELX_NEON_WAY_BUILT 1
+#else
+#define KESTRELX_NEON_WAY_BUILT 0
+#endif
 inline constexpr bool Avx2WayBuilt = KESTRELX_AVX2_WAY_BUILT != 0;
 inline constexpr bool Sse2WayBuilt = KESTRELX_SSE2_WAY_BUILT != 0;
+inline constexpr bool NeonWayBuilt = KESTRELX_NEON_WAY_BUILT != 0;
 
 } // namespace kestrelx

@@ -39,6 +39,9 @@ std::vector<TLineWiseReader::TWay> TLineWiseReader::WaysAvailable() {
             ways.push_back(TWay::Avx2);
         }
     }
+    if constexpr (NeonWayBuilt) {
+        ways.push_back(TWay::Neon);
+    }
     return ways;
 }
 
@@ -53,6 +56,11 @@ TByteClasses TLineWiseReader::Classify(TWay way, const char* bytes) {
             return ClassifyInSse2(bytes);
         }
     }
+    if constexpr (NeonWayBuilt) {
+        if (way == TWay::Neon) {
+            return ClassifyInNeon(bytes);
+        }
+    }
     return ClassifyInPlainBytes(bytes);
 }
 
@@ -65,6 +73,11 @@ bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {
     if constexpr (Sse2WayBuilt) {
         if (Way == TWay::Sse2) {
             return ReadBrushBodyInSse2(Lines, Place, textures);
+        }
+    }
+    if constexpr (NeonWayBuilt) {
+        if (Way == TWay::Neon) {
+            return ReadBrushBodyInNeon(Lines, Place, textures);
         }
     }
     return ReadBrushBodyInPlainBytes(Lines, Place, textures);

@@ -29,7 +29,7 @@ namespace kestrelx {
 class TLineWiseReader {
 public:
     // The ways of classifying bytes (byte_classes.h).
-    enum class TWay { PlainBytes, Sse2, Avx2 };
+    enum class TWay { PlainBytes, Sse2, Avx2, Neon };
 
     struct TPlaneTexture {
         std::string_view Name;

@@ -36,6 +36,9 @@ bool ProcessorRunsAvx2Way();
 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                          std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInAvx2(const char* bytes);
+bool ReadBrushBodyInNeon(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+                         std::vector<TPlaneTexture>& textures);
+TByteClasses ClassifyInNeon(const char* bytes);
 
 namespace line_wise_detail {
 
