@@ -186,6 +186,10 @@ KESTRELX_AVX2 TByteClasses ClassifyInAvx2(const char* bytes) {
     return TAvx2Bytes::Classify(bytes);
 }
 
+KESTRELX_AVX2 bool SeesPlaneLineInAvx2(const char* line) {
+    return line_wise_detail::SeesPlaneLine<TAvx2Bytes>(line);
+}
+
 KESTRELX_AVX2 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                                        std::vector<TPlaneTexture>& textures) {
     return line_wise_detail::BrushBody<TAvx2Bytes>(lines, place, textures);

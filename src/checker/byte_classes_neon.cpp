@@ -180,6 +180,10 @@ TByteClasses ClassifyInNeon(const char* bytes) {
     return TNeonBytes::Classify(bytes);
 }
 
+bool SeesPlaneLineInNeon(const char* line) {
+    return line_wise_detail::SeesPlaneLine<TNeonBytes>(line);
+}
+
 bool ReadBrushBodyInNeon(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                          std::vector<TPlaneTexture>& textures) {
     return line_wise_detail::BrushBody<TNeonBytes>(lines, place, textures);

@@ -64,6 +64,20 @@ TByteClasses TLineWiseReader::Classify(TWay way, const char* bytes) {
     return ClassifyInPlainBytes(bytes);
 }
 
+bool TLineWiseReader::SeesPlaneLine(TWay way, const char* line) {
+    if constexpr (Avx2WayBuilt) {
+        if (way == TWay::Avx2) {
+            return SeesPlaneLineInAvx2(line);
+        }
+    }
+    if constexpr (NeonWayBuilt) {
+        if (way == TWay::Neon) {
+            return SeesPlaneLineInNeon(line);
+        }
+    }
+    return false;
+}
+
 bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {
     if constexpr (Avx2WayBuilt) {
         if (Way == TWay::Avx2) {

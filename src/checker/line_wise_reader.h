@@ -86,6 +86,10 @@ public:
     // and a way's classification of the bytes at a place.
     static std::vector<TWay> WaysAvailable();
     static TByteClasses Classify(TWay way, const char* bytes);
+    // Whether a way sees at once, by looking at the whole line, that the
+    // line at a place is a plane line; false for a way that does not look
+    // at whole lines, which reads each line's tokens.
+    static bool SeesPlaneLine(TWay way, const char* line);
 
 private:
     static bool Forced;

@@ -36,9 +36,11 @@ bool ProcessorRunsAvx2Way();
 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                          std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInAvx2(const char* bytes);
+bool SeesPlaneLineInAvx2(const char* line);
 bool ReadBrushBodyInNeon(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
                          std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInNeon(const char* bytes);
+bool SeesPlaneLineInNeon(const char* line);
 
 namespace line_wise_detail {
 
@@ -252,6 +254,13 @@ template <class TShape, class TBytes>
     texture.Name = {line + textureStart, starts[TShape::TextureToken + 1] - textureStart - 1u};
     texture.Column = static_cast<std::int64_t>(textureStart) + 1;
     return true;
+}
+
+// Whether a way that looks at whole lines sees a plane line at once.
+template <class TBytes> inline bool SeesPlaneLine(const char* line) {
+    TPlaneLineSight sight;
+    return ConcludeLook<TQuakePlaneLine>(line, TBytes::template LookAtLine<TQuakePlaneLine>(line),
+                                         sight) == TPlaneLineLook::Plane;
 }
 
 // A plane line at the given place: its texture and the place of the next

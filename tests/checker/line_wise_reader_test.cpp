@@ -123,6 +123,37 @@ TEST(LineWiseReader, ReadsNothingOfABrushOfAnotherShape) {
     }
 }
 
+// A way that looks at whole lines decides the plane lines of every length at
+// once and leaves the rest to the reading of their tokens; a look that never
+// decided would read the same, only slower.
+TEST(LineWiseReader, LookAtWholeLinesDecidesPlaneLines) {
+    const std::string longName(60, 'w');
+    const std::vector<std::string> planes = {
+        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1",
+        "( -128 256 -64 ) ( 128 -256 64 ) ( +1 0 -0 ) base_floor -16 8 90 1 1",
+        "( -123456789 2 3 ) ( 4 5 6 ) ( 7 8 9 ) " + longName + " 0 0 0 1 1",
+    };
+    const std::vector<std::string> others = {
+        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) \"a\" 0 0 0 1 1",
+        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1",
+        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1 1",
+        "( 1 2- 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1",
+    };
+    for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
+        if (way != TLineWiseReader::TWay::Avx2 && way != TLineWiseReader::TWay::Neon) {
+            continue;
+        }
+        for (const std::string& line : planes) {
+            const THeldData data(line + "\r\n");
+            EXPECT_TRUE(TLineWiseReader::SeesPlaneLine(way, data.Held.data())) << line;
+        }
+        for (const std::string& line : others) {
+            const THeldData data(line + "\r\n");
+            EXPECT_FALSE(TLineWiseReader::SeesPlaneLine(way, data.Held.data())) << line;
+        }
+    }
+}
+
 // All that a way reads of the data, brush by brush, as text.
 std::string ReadingOf(const std::string& text, TLineWiseReader::TWay way) {
     const THeldData data(text);
