@@ -18,6 +18,22 @@ namespace kestrelx {
 
 namespace {
 
+// Plain byte order: the first differing byte decides, taken as unsigned, and a
+// leading part sorts before the longer name. memcmp compares unsigned bytes.
+int CompareNames(std::string_view left, std::string_view right) {
+    const std::size_t common = std::min(left.size(), right.size());
+    if (common > 0) {
+        const int order = std::memcmp(left.data(), right.data(), common);
+        if (order != 0) {
+            return order;
+        }
+    }
+    if (left.size() == right.size()) {
+        return 0;
+    }
+    return left.size() < right.size() ? -1 : 1;
+}
+
 // A count that has reached the largest value stays there, so a name that is
 // known stays known however often it is looked up.
 std::int32_t RaisedCount(std::int32_t count) {
@@ -50,27 +66,58 @@ TBinTree::~TBinTree() {
 
 std::int32_t TBinTree::Add(std::string_view name) {
     try {
-        if (!NodesByName) {
-            NodesByName = std::make_unique<TNodesByName>(NodesInOrder());
-        }
-        // Plain byte order: a string_view's bytes compare as unsigned, and a
-        // leading part sorts before the longer name.
-        const auto next = NodesByName->lower_bound(name);
-        if (next != NodesByName->end() && next->first == name) {
-            next->second->Count = RaisedCount(next->second->Count);
-            return next->second->Count;
-        }
-        TBinTree* node = PlaceOfNewName(name, next);
-        // A vacant node takes the name; storing the empty name leaves it vacant.
-        node->Name.assign(name);
-        node->Count = 0;
-        if (!name.empty()) {
-            NodesByName->emplace_hint(next, node->Name, node);
-        }
-        return 0;
+        return NodesByName ? AddByIndex(name) : AddByWalking(name);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
+}
+
+// A walk from the top, one level at a time, as long as the tree is shallow,
+// as a shuffled directory makes it; a walk longer than that, which sorted
+// names make, hands this and every later name to the index of the names.
+std::int32_t TBinTree::AddByWalking(std::string_view name) {
+    constexpr std::size_t LongestWalk = 128;
+    TBinTree* node = this;
+    for (std::size_t level = 0;; ++level) {
+        // A vacant node takes the name; storing the empty name leaves it vacant.
+        if (node->Name.empty()) {
+            node->Name.assign(name);
+            node->Count = 0;
+            return 0;
+        }
+        const int order = CompareNames(name, node->Name);
+        if (order == 0) {
+            node->Count = RaisedCount(node->Count);
+            return node->Count;
+        }
+        if (level == LongestWalk) {
+            NodesByName = std::make_unique<TNodesByName>(NodesInOrder());
+            return AddByIndex(name);
+        }
+        std::unique_ptr<TBinTree>& child = order < 0 ? node->Left : node->Right;
+        if (!child) {
+            child = std::make_unique<TBinTree>();
+        }
+        node = child.get();
+    }
+}
+
+std::int32_t TBinTree::AddByIndex(std::string_view name) {
+    // The index orders the names as CompareNames does: a string_view's
+    // bytes compare as unsigned.
+    const auto next = NodesByName->lower_bound(name);
+    if (next != NodesByName->end() && next->first == name) {
+        next->second->Count = RaisedCount(next->second->Count);
+        return next->second->Count;
+    }
+    TBinTree* node = PlaceOfNewName(name, next);
+    // A vacant node takes the name; storing the empty name leaves it vacant.
+    node->Name.assign(name);
+    node->Count = 0;
+    if (!name.empty()) {
+        NodesByName->emplace_hint(next, node->Name, node);
+    }
+    return 0;
 }
 
 // The vacant node where a walk from the top would leave a new name: the

@@ -32,12 +32,14 @@ public:
 
 private:
     // The nodes of the names held, by name, kept by the node that Add is
-    // asked of: a new name hangs below its nearest neighbour in order, found
-    // here without walking the tree, whose height is the number of names
-    // when they arrive sorted.
+    // asked of once the tree has grown deep: a new name hangs below its
+    // nearest neighbour in order, found here without walking the tree, whose
+    // height is the number of names when they arrive sorted.
     using TNodesByName = std::map<std::string_view, TBinTree*>;
     std::unique_ptr<TNodesByName> NodesByName;
 
+    std::int32_t AddByWalking(std::string_view name);
+    std::int32_t AddByIndex(std::string_view name);
     TNodesByName NodesInOrder();
     TBinTree* PlaceOfNewName(std::string_view name, TNodesByName::const_iterator next);
     template <class TNode, class TVisit> static void WalkInOrder(TNode* top, TVisit visit);

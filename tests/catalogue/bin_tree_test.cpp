@@ -252,35 +252,34 @@ std::string Shape(const TBinTree* tree) {
                                  Shape(tree->Right.get()) + ")";
 }
 
+// Past a walk of some levels Add finds the places by an index of the names:
+// sorted names and a zigzag make chains deep enough for that, a shuffle does
+// not, and the mixed names come after a chain and after a shuffle.
 TEST(BinTreeTest, HangsEachNewNameWhereAWalkFromTheTopWould) {
+    constexpr int NameCount = 400;
     std::vector<std::string> names;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < NameCount; ++i) {
         names.push_back(NumberedName(i));
     }
     std::vector<std::string> shuffled = names;
     std::mt19937 random(15);
     std::shuffle(shuffled.begin(), shuffled.end(), random);
-    // Repeats, the empty name at the start, amid and after, bytes above 127.
-    std::vector<std::string> mixed = {"",
-                                      "m",
-                                      "",
-                                      "\xe9"
-                                      "a",
-                                      "b",
-                                      "m",
-                                      "",
-                                      "a",
-                                      "",
-                                      "\xe9",
-                                      "z",
-                                      "b"};
-    std::vector<std::string> descending(names.rbegin(), names.rend());
+    const std::vector<std::string> descending(names.rbegin(), names.rend());
     std::vector<std::string> zigzag;
     for (std::size_t i = 0; i < names.size() / 2; ++i) {
         zigzag.push_back(names[i]);
         zigzag.push_back(names[names.size() - 1 - i]);
     }
-    for (const auto& order : {names, descending, shuffled, zigzag, mixed}) {
+    // Repeats, the empty name at the start, amid and after, bytes above 127,
+    // names between, below and above those of the chain.
+    const std::vector<std::string> mixed = {"", "m",    "",  "\xe9z", "b",       "m",      "", "a",
+                                            "", "\xe9", "z", "b",     "t00150x", "t00001", ""};
+    std::vector<std::string> chainThenMixed(names.begin(), names.begin() + NameCount / 2);
+    chainThenMixed.insert(chainThenMixed.end(), mixed.begin(), mixed.end());
+    std::vector<std::string> shuffleThenMixed = shuffled;
+    shuffleThenMixed.insert(shuffleThenMixed.end(), mixed.begin(), mixed.end());
+    for (const auto& order :
+         {names, descending, shuffled, zigzag, mixed, chainThenMixed, shuffleThenMixed}) {
         TBinTree added;
         TBinTree walked;
         for (const std::string& name : order) {
