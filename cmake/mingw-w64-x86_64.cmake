@@ -17,6 +17,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC for Windows does not align its stack frames to 32 bytes, so a 32-byte
+# vector it spills to the stack may stand at an address the aligned moves
+# fault on; the assembler writes every aligned vector move as its unaligned
+# twin, which is as fast on aligned data (binutils 2.38 and later).
+set(CMAKE_C_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
+set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
+
 # One file that runs anywhere: the C++ and threads runtimes linked in, no DLLs
 # to ship beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -124,7 +124,7 @@ TEST_F(CheckRun, FailedWriteToStandardOutputEndsWithStatusOne) {
 }
 
 TEST_F(CheckRun, ReadFailureEndsTheRunWithTheFailureReport) {
-    if (RunsUnderEmulator()) {
+    if (RunsOnAnotherSystem()) {
         GTEST_SKIP() << "a Linux process's own memory file; an emulated program reads it "
                         "through another system, which gives another error code";
     }

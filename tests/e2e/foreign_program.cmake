@@ -21,7 +21,9 @@ if(KESTRELX_TEST_EMULATOR)
     get_filename_component(emulator_name "${emulator_program}" NAME)
     if(emulator_name MATCHES "^wine")
         include(wine_session.cmake)
-        list(APPEND foreign_environment ${wine_environment})
+        # Wine runs the program on Windows' interfaces: the tests of this
+        # system's own processes (its stack limit, descriptors, FIFOs) skip.
+        list(APPEND foreign_environment ${wine_environment} "KESTRELX_OTHER_SYSTEM=Windows")
         string(APPEND foreign_properties " FIXTURES_REQUIRED wine_session"
             " ENVIRONMENT_MODIFICATION [==[${wine_environment_changes}]==]")
     endif()

@@ -124,6 +124,10 @@ bool RunsUnderEmulator() {
     return !Setting("KESTRELX_EMULATOR").empty();
 }
 
+bool RunsOnAnotherSystem() {
+    return !Setting("KESTRELX_OTHER_SYSTEM").empty();
+}
+
 bool TakesWholeCommandLines() {
     return !Setting("KESTRELX_LAUNCHER").empty();
 }

@@ -44,6 +44,10 @@ TProgramRun RunProgram(const TRunSetup& setup);
 
 // The program under test runs through an emulator (a cross-built program).
 bool RunsUnderEmulator();
+// The program under test runs on the interfaces of another operating system
+// (a Windows program under Wine), not as a process of this one; a program
+// for another processor under qemu-user is still a process of this system.
+bool RunsOnAnotherSystem();
 // The program under test takes its command line as one string, so that it
 // can be handed one (by the launcher, on Windows).
 bool TakesWholeCommandLines();

@@ -220,9 +220,17 @@ TEST_F(ReadyFiles, VsCodeTaskListsTheErrorsAndWarningsOfItsFile) {
 }
 
 // The folder scripts: the shell script natively, the batch file under Wine.
+// The shell script runs the program by its name alone, which a program for
+// another processor cannot be run by.
 class FolderScript : public ReadyFiles {
 protected:
-    bool Batch = RunsUnderEmulator();
+    bool Batch = RunsOnAnotherSystem();
+
+    void SetUp() override {
+        if (RunsUnderEmulator() && !Batch) {
+            GTEST_SKIP() << "the shell script runs a program of this platform";
+        }
+    }
     std::string LineEnd = Batch ? "\r\n" : "\n";
 
     // A path as the script sees it: Wine shows the Linux root as drive Z:.

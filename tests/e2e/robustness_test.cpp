@@ -34,7 +34,11 @@ constexpr auto DirectoryAfterHeader = static_cast<std::int32_t>(HeaderSize);
 const std::string NoWaiting = "timeout 60 ";
 // Small enough that a walk of the deep directory below by recursion would
 // overflow it, large enough for every run of the program, sanitized or not.
-const std::string SmallStack = "ulimit -s 64 && ";
+// qemu-user ignores a limit below its own 8 MiB stack and takes the size
+// from QEMU_STACK_SIZE instead; it then gives about 128 KiB, still less than
+// the 8000 levels of a recursive walk of that directory need at even 32 bytes
+// a frame.
+const std::string SmallStack = "ulimit -s 64 && QEMU_STACK_SIZE=65536 ";
 
 // A sanitized program reports any attempt to reserve a gigabyte or more as
 // a fault of its own, instead of failing it: the out-of-memory report of a
@@ -76,12 +80,13 @@ std::string MapNamingWad(const std::string& wadName) {
     return "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"" + wadName + "\"\r\n}\r\n";
 }
 
-// A program run through an emulator (a cross-built one) is a process of the
-// emulator's: its stack, its descriptors and its view of FIFOs are not the
-// program's own, so the tests of those run only on a native program.
-#define SKIP_UNLESS_NATIVE()                                                                       \
-    if (RunsUnderEmulator()) {                                                                     \
-        GTEST_SKIP() << "the program runs under an emulator";                                      \
+// A Windows program under Wine is a process of Wine's: its stack, its
+// descriptors and its view of FIFOs are not the program's own, so the tests
+// of those run only where the program is a process of this system (natively,
+// or for another processor under qemu-user).
+#define SKIP_ON_ANOTHER_SYSTEM()                                                                   \
+    if (RunsOnAnotherSystem()) {                                                                   \
+        GTEST_SKIP() << "the program runs on another system's interfaces";                         \
     }
 
 class Robustness : public ::testing::Test {
@@ -102,7 +107,7 @@ protected:
 // Adding a name costs a comparison with every name above it, by design, so
 // the count is kept to what runs in about a second.
 TEST_F(Robustness, WalksADirectoryOfSortedNamesWithinASmallStack) {
-    SKIP_UNLESS_NATIVE();
+    SKIP_ON_ANOTHER_SYSTEM();
     constexpr int HalfCount = 8000;
     auto name = [](int number) {
         char text[8];
@@ -183,7 +188,7 @@ TEST_F(Robustness, BrokenWadFileEndsTheRunWithItsReport) {
 // files: named on the command line they stop the run, named in a "wad" key
 // they are not found, and nothing waits for a writer.
 TEST_F(Robustness, NamesOfThingsThatAreNoFilesAreNotFound) {
-    SKIP_UNLESS_NATIVE();
+    SKIP_ON_ANOTHER_SYSTEM();
     fs::create_directory(Folder.Path() / "folder");
     ASSERT_EQ(0, mkfifo((Folder.Path() / "fifo").c_str(), 0600));
     Folder.Write("clean.map", CleanMap);
@@ -259,7 +264,7 @@ TEST_F(Robustness, ChecksAMapOfOnlyCarriageReturns) {
 // whatever status it was heading for, and the report that cannot be written
 // either is dropped.
 TEST_F(Robustness, FailedWriteToStandardOutputEndsWithStatusOne) {
-    SKIP_UNLESS_NATIVE();
+    SKIP_ON_ANOTHER_SYSTEM();
     Folder.Write("clean.map", CleanMap);
     Folder.Write("broken.wad", "WAD2");
     Folder.Write("textures.wad", WadFile({{"wall"}, {"floor"}}));
@@ -280,7 +285,7 @@ TEST_F(Robustness, FailedWriteToStandardOutputEndsWithStatusOne) {
 // held: the output is made larger than any pipe's buffer, so that the write
 // fails whether the reader is gone before the first line or only later.
 TEST_F(Robustness, PipeClosedByItsReaderEndsWithStatusOne) {
-    SKIP_UNLESS_NATIVE();
+    SKIP_ON_ANOTHER_SYSTEM();
     std::string entities;
     for (int entity = 0; entity < 20000; ++entity) {
         entities += "{\r\n}\r\n";
@@ -300,7 +305,7 @@ TEST_F(Robustness, PipeClosedByItsReaderEndsWithStatusOne) {
 }
 
 TEST_F(Robustness, StandardInputEmptyOrClosed) {
-    SKIP_UNLESS_NATIVE();
+    SKIP_ON_ANOTHER_SYSTEM();
     Folder.Write("clean.map", CleanMap);
     const std::string noEntity = "***Error at :     1,  0, Starting entity. '{' expected but '' "
                                  "found.\r\n***Unable to recover\r\n";
