@@ -33,8 +33,8 @@ namespace kestrelx {
 // from its start, before its end is known.
 inline constexpr std::size_t LineWiseLookahead = 128;
 
-// The places of the spaces, of all bytes up to the space, of the digits and
-// of the signs among the LineWiseLookahead bytes from a line's start. A way
+// The places of the spaces, of all bytes up to the space, of the digits, of
+// the signs and of the decimal points among the LineWiseLookahead bytes from a line's start. A way
 // may leave the bytes unmarked from the first 32-byte block on that follows
 // the first byte below the space that is not a space, where a line ends.
 struct TByteClasses {
@@ -42,6 +42,7 @@ struct TByteClasses {
     TLineBits Low;
     TLineBits Digits;
     TLineBits Signs;
+    TLineBits Dots;
 };
 
 // What a way that looks at whole plane lines at once finds, each byte tested

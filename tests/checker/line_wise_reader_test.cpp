@@ -126,7 +126,7 @@ TEST(LineWiseReader, ReadsNothingOfABrushOfAnotherShape) {
 // All that a way reads of the data, brush by brush, as text.
 std::string ReadingOf(const std::string& text, TLineWiseReader::TWay way) {
     const THeldData data(text);
-    TLineWiseReader reader(data.View(), way);
+    TLineWiseReader reader(data.View(), TLineWiseReader::TMapDialect::Classic, way);
     std::vector<TLineWiseReader::TPlaneTexture> textures;
     std::string reading;
     for (bool more = true; more;) {
