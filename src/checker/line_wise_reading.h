@@ -74,8 +74,9 @@ inline bool CommentLine(const TLinesHeld& lines, std::size_t begin, std::size_t&
 
 // What a look at a whole plane line tells: a plane line, or none, or neither
 // for sure (a number in other text than short decimals, a quote or slash in
-// a texture or flag), which the reading of its tokens then decides.
-enum class TPlaneLineLook { Plane, NotPlane, Unsure };
+// a texture or flag), which the reading of its tokens then decides; or a
+// line longer than the bytes looked at.
+enum class TPlaneLineLook { Plane, NotPlane, Unsure, Long };
 
 struct TPlaneLineSight {
     std::size_t Length = 0;
@@ -92,8 +93,7 @@ inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
     const TLineBits ends = look.Low & ~look.Spaces;
     std::size_t length = 0;
     if (!ends.FindFirst(length)) {
-        // A longer line, which the reading of its tokens decides.
-        return TPlaneLineLook::Unsure;
+        return TPlaneLineLook::Long;
     }
     const TLineBits inLine = TLineBits::Below(length);
     // Whether the byte after it ends the line, NextLineAfter tells.
@@ -239,11 +239,10 @@ template <class TShape>
 
 // Whether one number is what Num accepts in the dialect.
 // Whether one number is what Num accepts in the dialect. A modern map's
-// numbers that are not short integers are mostly decimal text, asked next.
+// numbers are nearly all decimal text, asked first.
 template <TMapDialect Dialect> inline bool IsNumberText(std::string_view text) {
     if constexpr (Dialect == TMapDialect::Modern) {
-        return IsShortDecimal(text) || IsDecimalText(text) ||
-               integer_text_detail::IsIntegerTextInFull(text);
+        return IsDecimalText(text) || integer_text_detail::IsIntegerTextInFull(text);
     } else {
         return IsIntegerText(text);
     }
@@ -394,6 +393,8 @@ template <class TShape, TMapDialect Dialect, class TBytes>
             texture.Column = static_cast<std::int64_t>(sight.TextureStart) + 1;
             next = lines.NextLineAfter(begin + sight.Length);
             return next != 0;
+        case TPlaneLineLook::Long:
+            return LongPlaneLine<TShape, Dialect>(lines, begin, texture, next);
         case TPlaneLineLook::Unsure:
             break;
         }

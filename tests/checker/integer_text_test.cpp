@@ -82,5 +82,25 @@ TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {
     }
 }
 
+// The quick test of short decimal text must agree with the full one on every
+// text it accepts, and accept every decimal of up to sixteen bytes without an
+// exponent.
+TEST(DecimalText, QuickTestAgreesWithTheFullOne) {
+    const std::string alphabet = std::string("0123456789+-.. eE$/:") + '\0' + "\x80\xae\xff";
+    constexpr std::uint64_t LongestText = 19;
+    testing::TRandomNumbers random(54321);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        for (std::uint64_t length = random.Next(LongestText); length-- > 0;) {
+            text += random.Pick(alphabet);
+        }
+        const bool quick = IsShortDecimalText(text);
+        const bool shortDecimal = text.size() <= 16 &&
+                                  integer_text_detail::IsDecimalTextInFull(text) &&
+                                  text.find_first_of("eE") == std::string::npos;
+        EXPECT_EQ(shortDecimal, quick) << ::testing::PrintToString(text);
+    }
+}
+
 } // namespace
 } // namespace kestrelx
