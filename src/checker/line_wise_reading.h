@@ -285,49 +285,81 @@ template <class TShape>
     return isPlane;
 }
 
-// A plane line longer than the bytes that are classified at once, as the
-// Valve 220 planes of modern maps with decimals often are: its tokens read
-// one by one, each ended by one space, the last by the line's end, and each
-// tested by its kind as the classes test it.
-template <class TShape, TMapDialect Dialect>
-inline bool LongPlaneLine(const TLinesHeld& lines, std::size_t begin, TPlaneTexture& texture,
-                          std::size_t& next) {
-    constexpr std::uint64_t FirstAfterSpace = ' ' + 1;
-    const std::string_view text = lines.Text;
-    std::size_t at = begin;
-    for (std::size_t token = 0; token < TShape::TokenCount; ++token) {
-        // Eight bytes at a time, up to the first that is at most a space or
-        // the end of the data, which ends no token; the bytes behind the data
-        // may be read.
-        const std::size_t start = at;
-        std::uint64_t marks = 0;
-        while (at < text.size() &&
-               (marks = BytesBelow(WordAt(text.data() + at), FirstAfterSpace)) == 0) {
-            at += WordBytes;
-        }
-        at = std::min(marks != 0 ? at + FirstMarkedByte(marks) : at, text.size());
-        const std::string_view tokenText = text.substr(start, at - start);
-        if (tokenText.empty() || at == text.size() ||
-            (token + 1 < TShape::TokenCount && text[at] != ' ')) {
-            return false;
-        }
-        const TPlaneToken kind = TShape::TokenKinds[token];
-        const bool isShaped = plane_line_shape_detail::IsSymbol(kind)
-                                  ? tokenText.size() == 1 && tokenText[0] == static_cast<char>(kind)
-                              : plane_line_shape_detail::IsPlain(kind)
-                                  ? !lexer_detail::IsSpecialStart(tokenText[0])
-                                  : IsNumberText<Dialect>(tokenText);
-        if (!isShaped) {
-            return false;
-        }
-        if (token == TShape::TextureToken) {
-            texture.Name = tokenText;
-            texture.Column = static_cast<std::int64_t>(start - begin) + 1;
-        }
-        ++at;
+// Whether a token is of the kind given, the kind known when it is built.
+template <TPlaneToken Kind, TMapDialect Dialect>
+[[gnu::always_inline]] inline bool IsTokenOfKind(std::string_view token) {
+    if constexpr (plane_line_shape_detail::IsSymbol(Kind)) {
+        return token.size() == 1 && token[0] == static_cast<char>(Kind);
+    } else if constexpr (plane_line_shape_detail::IsPlain(Kind)) {
+        return !lexer_detail::IsSpecialStart(token[0]);
+    } else {
+        return IsNumberText<Dialect>(token);
     }
-    next = lines.NextLineAfter(at - 1);
-    return next != 0;
+}
+
+// Each token, from its start to the space after it, of the kind that the
+// shape gives it.
+template <class TShape, TMapDialect Dialect, std::size_t... Token>
+[[gnu::always_inline]] inline bool AreTokensOfShape(const char* line, const std::size_t* starts,
+                                                    std::index_sequence<Token...>) {
+    return (IsTokenOfKind<TShape::TokenKinds[Token], Dialect>(
+                {line + starts[Token], starts[Token + 1] - starts[Token] - 1}) &&
+            ...);
+}
+
+// A plane line longer than the bytes classified at once, as the Valve 220
+// planes of modern maps with decimals often are, and up to twice as long:
+// classified in two blocks, its tokens found by its spaces and each tested
+// alone by its kind.
+template <class TShape, TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline bool LongPlaneLine(const TLinesHeld& lines, std::size_t begin,
+                                                 TPlaneTexture& texture, std::size_t& next) {
+    constexpr std::size_t LastOfFirst = LineWiseLookahead - 1;
+    // The first block holds no line end: the second must begin within the
+    // data, so that it lies within the bytes that may be read.
+    if (lines.Text.size() - begin <= LineWiseLookahead) {
+        return false;
+    }
+    const char* line = lines.Text.data() + begin;
+    const TByteClasses first = TBytes::Classify(line);
+    const TByteClasses second = TBytes::Classify(line + LineWiseLookahead);
+    std::size_t secondLength = 0;
+    if (!(second.Low & ~second.Spaces).FindFirst(secondLength)) {
+        return false;
+    }
+    const std::size_t length = LineWiseLookahead + secondLength;
+    const TLineBits firstSpaces = first.Spaces;
+    const TLineBits secondSpaces = second.Spaces & TLineBits::Below(secondLength);
+    // Two spaces in a row, or one at either end, would make an empty token.
+    const bool doubled = !(firstSpaces & firstSpaces.Earlier(1)).Empty() ||
+                         !(secondSpaces & secondSpaces.Earlier(1)).Empty() ||
+                         (line[LastOfFirst] == ' ' && line[LineWiseLookahead] == ' ');
+    if (firstSpaces.Count() + secondSpaces.Count() != TShape::SpaceCount || doubled ||
+        line[0] == ' ' || line[length - 1] == ' ') {
+        return false;
+    }
+    next = lines.NextLineAfter(begin + length);
+    if (next == 0) {
+        return false;
+    }
+    std::array<std::size_t, TShape::TokenCount + 1> starts{};
+    std::size_t* start = &starts[1];
+    const std::uint64_t words[4] = {firstSpaces.Low, firstSpaces.High, secondSpaces.Low,
+                                    secondSpaces.High};
+    for (std::size_t word = 0; word < 4; ++word) {
+        for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
+            *start++ = word * WordBits + 1 + static_cast<std::size_t>(std::countr_zero(bits));
+        }
+    }
+    starts[TShape::TokenCount] = length + 1;
+    if (!AreTokensOfShape<TShape, Dialect>(line, starts.data(),
+                                           std::make_index_sequence<TShape::TokenCount>{})) {
+        return false;
+    }
+    const std::size_t textureStart = starts[TShape::TextureToken];
+    texture.Name = {line + textureStart, starts[TShape::TextureToken + 1] - textureStart - 1};
+    texture.Column = static_cast<std::int64_t>(textureStart) + 1;
+    return true;
 }
 
 // A plane line read by the classes of its bytes: its tokens found by its
@@ -343,7 +375,7 @@ template <class TShape, TMapDialect Dialect, class TBytes>
     const TLineBits ends = classes.Low & ~classes.Spaces;
     std::size_t length = 0;
     if (!ends.FindFirst(length)) {
-        return LongPlaneLine<TShape, Dialect>(lines, begin, texture, next);
+        return LongPlaneLine<TShape, Dialect, TBytes>(lines, begin, texture, next);
     }
     const TLineBits spaces = classes.Spaces & TLineBits::Below(length);
     // Two spaces in a row, or one at either end, would make an empty token.
@@ -394,7 +426,7 @@ template <class TShape, TMapDialect Dialect, class TBytes>
             next = lines.NextLineAfter(begin + sight.Length);
             return next != 0;
         case TPlaneLineLook::Long:
-            return LongPlaneLine<TShape, Dialect>(lines, begin, texture, next);
+            return LongPlaneLine<TShape, Dialect, TBytes>(lines, begin, texture, next);
         case TPlaneLineLook::Unsure:
             break;
         }

@@ -599,6 +599,10 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) 
         LongValvePlane.substr(0, 120) + "\"" + LongValvePlane.substr(120),
         LongValvePlane + " ",
         "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) " + std::string(120, 'x') + axes,
+        // No texture, and an empty token where the two blocks of a long line meet.
+        "( -1664.06250000 1792.06250000 -256.06250 ) ( -1663.50000000 1792.50000000 -256.50000000 "
+        ") "
+        "( -1664.250000 1792.500000 -255.25 )  [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5",
     };
     for (const std::string& lineEnd : ModernLineEnds) {
         for (const std::string& plane : planes) {
@@ -614,18 +618,20 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) 
     }
 }
 
-// A line end at every place of a Valve plane, short or long, decimals and
-// axes included; and the map cut at every place.
+// A line end, and a space, at every place of a Valve plane, short or long,
+// decimals and axes included; and the map cut at every place.
 TEST(LineWiseReading, GivesTheSameCheckOfModernMapsCutAtEveryPlace) {
     for (const std::string& lineEnd : ModernLineEnds) {
         for (const std::string& plane : {ValvePlane, LongValvePlane}) {
             for (std::size_t at = 0; at <= plane.size(); ++at) {
-                const std::string cut = plane.substr(0, at) + lineEnd + plane.substr(at);
-                ExpectSameCheck(ModernMapAround(Lines({"{", UsualValvePlane, cut, UsualValvePlane,
-                                                       LongValvePlane, "}"},
-                                                      lineEnd),
-                                                lineEnd),
-                                0, true);
+                for (const std::string& inserted : {lineEnd, std::string(" ")}) {
+                    const std::string cut = plane.substr(0, at) + inserted + plane.substr(at);
+                    ExpectSameCheck(ModernMapAround(Lines({"{", UsualValvePlane, cut,
+                                                           UsualValvePlane, LongValvePlane, "}"},
+                                                          lineEnd),
+                                                    lineEnd),
+                                    0, true);
+                }
             }
         }
         const std::string map = ModernMapAround("", lineEnd);
