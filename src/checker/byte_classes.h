@@ -28,9 +28,10 @@
 
 namespace kestrelx {
 
-// The bytes of the line that a plane line may fill, and the bytes behind its
+// The bytes of a line that are classified at once, and the bytes behind its
 // data that must be readable: a line is classified in blocks of this size,
-// from its start, before its end is known.
+// from its start, before its end is known. A plane line that is longer is
+// classified in two such blocks.
 inline constexpr std::size_t LineWiseLookahead = 128;
 
 // The places of the spaces, of all bytes up to the space, of the digits, of

@@ -11,7 +11,7 @@
 //   ( x y z ) ( x y z ) ( x y z ) texture [ ux uy uz uo ] [ vx vy vz vo ] rotation x-scale y-scale
 //
 // with the numbers written as Num accepts them in the map's dialect, and the
-// whole line within LineWiseLookahead bytes. Nearly every line of a large
+// whole line within twice LineWiseLookahead bytes. Nearly every line of a large
 // map is such a line, and reading it this way is several times quicker than
 // asking the lexer for each of its tokens. Lines end where the lexer says.
 //
