@@ -5,10 +5,9 @@
 // block size of a second lexer that reads the same bytes from a file; bit 5,
 // whether the map is a modern one. Both lexers must deliver the same tokens,
 // lines and positions: the one on the text in memory never meets a block
-// boundary, the other meets them everywhere. Then a classic map is checked
-// twice, reading the usual brushes a line at a time and reading every brush
-// token by token: output and counts must be the same. A modern map is read
-// token by token only, and checked once.
+// boundary, the other meets them everywhere. Then the map is checked twice,
+// reading the usual brushes a line at a time and reading every brush token
+// by token: output and counts must be the same.
 #include "checker/map_check.h"
 #include "common/line_writer.h"
 #include "fuzz_support.h"
@@ -121,12 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.WithCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
     options.ModernMaps = modernMaps;
     const testing::TCheckResult check = Check(text, options);
-    if (!modernMaps) {
-        // Brushes of the usual shape are read a line at a time; token by
-        // token, the check must come out the same.
-        options.LineWise = false;
-        Require(check == Check(text, options), "the two readings of brushes differ");
-    }
+    // Brushes of the usual shapes are read a line at a time; token by token,
+    // the check must come out the same.
+    options.LineWise = false;
+    Require(check == Check(text, options), "the two readings of brushes differ");
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

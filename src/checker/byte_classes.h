@@ -29,13 +29,14 @@
 
 namespace kestrelx {
 
-// The bytes of the line that a plane line may fill, and the bytes behind its
+// The bytes of a line that are classified at once, and the bytes behind its
 // data that must be readable: a line is classified in blocks of this size,
-// from its start, before its end is known.
+// from its start, before its end is known. A plane line that is longer is
+// classified in two such blocks.
 inline constexpr std::size_t LineWiseLookahead = 128;
 
-// The places of the spaces, of all bytes up to the space, of the digits and
-// of the signs among the LineWiseLookahead bytes from a line's start. A way
+// The places of the spaces, of all bytes up to the space, of the digits, of
+// the signs and of the decimal points among the LineWiseLookahead bytes from a line's start. A way
 // may leave the bytes unmarked from the first 32-byte block on that follows
 // the first byte below the space that is not a space, where a line ends.
 struct TByteClasses {
@@ -43,6 +44,7 @@ struct TByteClasses {
     TLineBits Low;
     TLineBits Digits;
     TLineBits Signs;
+    TLineBits Dots;
 };
 
 // What a way that looks at whole plane lines at once finds, each byte tested

@@ -114,6 +114,7 @@ struct TAvx2Bytes {
             classes.Low.AddPiece(vector, vectorLow);
             classes.Digits.AddPiece(vector, Marks(IsDigit(v)));
             classes.Signs.AddPiece(vector, Marks(IsSign(v)));
+            classes.Dots.AddPiece(vector, Marks(Is(v, '.')));
             if ((vectorLow & ~vectorSpaces) != 0) {
                 break;
             }
@@ -190,9 +191,10 @@ KESTRELX_AVX2 bool SeesPlaneLineInAvx2(const char* line) {
     return line_wise_detail::SeesPlaneLine<TAvx2Bytes>(line);
 }
 
-KESTRELX_AVX2 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+KESTRELX_AVX2 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TMapDialect dialect,
+                                       TLineWiseReader::TPlace& place,
                                        std::vector<TPlaneTexture>& textures) {
-    return line_wise_detail::BrushBody<TAvx2Bytes>(lines, place, textures);
+    return line_wise_detail::BrushBody<TAvx2Bytes>(lines, dialect, place, textures);
 }
 
 } // namespace kestrelx

@@ -75,10 +75,11 @@ struct TVectorClasses {
     uint8x16_t Low;
     uint8x16_t Digits;
     uint8x16_t Signs;
+    uint8x16_t Dots;
 };
 
 inline TVectorClasses ClassesOf(uint8x16_t v) {
-    return {Is(v, Space), IsLow(v), IsDigit(v), IsSign(v)};
+    return {Is(v, Space), IsLow(v), IsDigit(v), IsSign(v), Is(v, '.')};
 }
 
 // What a look at a whole line finds of one vector's bytes.
@@ -135,6 +136,7 @@ struct TNeonBytes {
             classes.Low.AddPiece(block, blockLow);
             classes.Digits.AddPiece(block, Marks(first.Digits, second.Digits));
             classes.Signs.AddPiece(block, Marks(first.Signs, second.Signs));
+            classes.Dots.AddPiece(block, Marks(first.Dots, second.Dots));
             if ((blockLow & ~blockSpaces) != 0) {
                 break;
             }
@@ -184,9 +186,9 @@ bool SeesPlaneLineInNeon(const char* line) {
     return line_wise_detail::SeesPlaneLine<TNeonBytes>(line);
 }
 
-bool ReadBrushBodyInNeon(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
-                         std::vector<TPlaneTexture>& textures) {
-    return line_wise_detail::BrushBody<TNeonBytes>(lines, place, textures);
+bool ReadBrushBodyInNeon(const TLinesHeld& lines, TMapDialect dialect,
+                         TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures) {
+    return line_wise_detail::BrushBody<TNeonBytes>(lines, dialect, place, textures);
 }
 
 } // namespace kestrelx

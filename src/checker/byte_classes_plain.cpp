@@ -27,7 +27,7 @@ TByteClasses ClassifyInPlainBytes(const char* bytes) {
 TByteClasses TPlainBytes::Classify(const char* bytes) {
     TByteClasses classes{};
     for (std::size_t piece = 0; piece < LineWiseLookahead / PieceSize; ++piece) {
-        std::uint32_t spaces = 0, low = 0, digits = 0, signs = 0;
+        std::uint32_t spaces = 0, low = 0, digits = 0, signs = 0, dots = 0;
         for (std::size_t i = 0; i < PieceSize; ++i) {
             const auto byte = static_cast<unsigned char>(bytes[piece * PieceSize + i]);
             const std::uint32_t bit = std::uint32_t{1} << i;
@@ -35,18 +35,21 @@ TByteClasses TPlainBytes::Classify(const char* bytes) {
             low |= byte <= Space ? bit : 0;
             digits |= byte >= '0' && byte <= '9' ? bit : 0;
             signs |= byte == '-' || byte == '+' ? bit : 0;
+            dots |= byte == '.' ? bit : 0;
         }
         classes.Spaces.AddPiece(piece, spaces);
         classes.Low.AddPiece(piece, low);
         classes.Digits.AddPiece(piece, digits);
         classes.Signs.AddPiece(piece, signs);
+        classes.Dots.AddPiece(piece, dots);
     }
     return classes;
 }
 
-bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TMapDialect dialect,
+                               TLineWiseReader::TPlace& place,
                                std::vector<TPlaneTexture>& textures) {
-    return line_wise_detail::BrushBody<TPlainBytes>(lines, place, textures);
+    return line_wise_detail::BrushBody<TPlainBytes>(lines, dialect, place, textures);
 }
 
 } // namespace kestrelx

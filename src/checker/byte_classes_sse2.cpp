@@ -63,6 +63,9 @@ struct TSse2Bytes {
             classes.Low.AddPiece(pair, pairLow);
             classes.Digits.AddPiece(pair, Marks(IsDigit(first), IsDigit(second)));
             classes.Signs.AddPiece(pair, Marks(IsSign(first), IsSign(second)));
+            const __m128i dots = _mm_set1_epi8('.');
+            classes.Dots.AddPiece(pair,
+                                  Marks(_mm_cmpeq_epi8(first, dots), _mm_cmpeq_epi8(second, dots)));
             // Nothing after the end of the line is looked at.
             if ((pairLow & ~pairSpaces) != 0) {
                 break;
@@ -78,9 +81,9 @@ TByteClasses ClassifyInSse2(const char* bytes) {
     return TSse2Bytes::Classify(bytes);
 }
 
-bool ReadBrushBodyInSse2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
-                         std::vector<TPlaneTexture>& textures) {
-    return line_wise_detail::BrushBody<TSse2Bytes>(lines, place, textures);
+bool ReadBrushBodyInSse2(const TLinesHeld& lines, TMapDialect dialect,
+                         TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures) {
+    return line_wise_detail::BrushBody<TSse2Bytes>(lines, dialect, place, textures);
 }
 
 } // namespace kestrelx

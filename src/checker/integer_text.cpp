@@ -83,7 +83,7 @@ bool integer_text_detail::IsIntegerTextInFull(std::string_view text) {
     return true;
 }
 
-bool IsDecimalText(std::string_view text) {
+bool integer_text_detail::IsDecimalTextInFull(std::string_view text) {
     std::size_t at = 0;
     if (at < text.size() && IsSign(text[at])) {
         ++at;

@@ -81,28 +81,36 @@ bool TLineWiseReader::SeesPlaneLine(TWay way, const char* line) {
 bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {
     if constexpr (Avx2WayBuilt) {
         if (Way == TWay::Avx2) {
-            return ReadBrushBodyInAvx2(Lines, Place, textures);
+            return ReadBrushBodyInAvx2(Lines, Dialect, Place, textures);
         }
     }
     if constexpr (Sse2WayBuilt) {
         if (Way == TWay::Sse2) {
-            return ReadBrushBodyInSse2(Lines, Place, textures);
+            return ReadBrushBodyInSse2(Lines, Dialect, Place, textures);
         }
     }
     if constexpr (NeonWayBuilt) {
         if (Way == TWay::Neon) {
-            return ReadBrushBodyInNeon(Lines, Place, textures);
+            return ReadBrushBodyInNeon(Lines, Dialect, Place, textures);
         }
     }
-    return ReadBrushBodyInPlainBytes(Lines, Place, textures);
+    return ReadBrushBodyInPlainBytes(Lines, Dialect, Place, textures);
 }
 
+// Editors of today write a line of comment before each brush; the lexer
+// would pass over it whole, so it is passed over here too, and counted.
 bool TLineWiseReader::BrushStart() {
+    std::size_t at = Place.Next;
+    std::size_t lines = Place.LinesRead;
     std::size_t next = 0;
-    if (!line_wise_detail::BraceLine(Lines, Place.Next, '{', next)) {
+    while (line_wise_detail::CommentLine(Lines, at, next)) {
+        at = next;
+        ++lines;
+    }
+    if (!line_wise_detail::BraceLine(Lines, at, '{', next)) {
         return false;
     }
-    Place = {next, Place.LinesRead + 1, Place.Next};
+    Place = {next, lines + 1, at, Place.ValveFirst};
     return true;
 }
 

@@ -1,19 +1,26 @@
 // The line-wise reading of brushes: brushes of the shape that map editors
 // write, read whole lines at a time. A line holding only "{", four or more
-// plane lines, a line holding only "}". A plane line holds its tokens with
-// one space between each two, in the shape of TQuakePlaneLine:
+// plane lines, a line holding only "}", and between two brushes perhaps
+// lines of comment. A plane line holds its tokens with one space between
+// each two, in the shape of TQuakePlaneLine:
 //
 //   ( x y z ) ( x y z ) ( x y z ) texture x-offset y-offset rotation flag flag
 //
-// with the numbers written as integer text. Nearly every line of a large map
-// is such a line, and reading it this way is several times quicker than
-// asking the lexer for each of its tokens.
+// or, in modern maps, also in that of TValvePlaneLine:
+//
+//   ( x y z ) ( x y z ) ( x y z ) texture [ ux uy uz uo ] [ vx vy vz vo ] rotation x-scale y-scale
+//
+// with the numbers written as Num accepts them in the map's dialect, and the
+// whole line within twice LineWiseLookahead bytes. Nearly every line of a large
+// map is such a line, and reading it this way is several times quicker than
+// asking the lexer for each of its tokens. Lines end where the lexer says.
 //
 // The reading only recognises; it reports nothing. Whatever it does not
-// recognise (another blank, a control character, a comment, a quoted token,
-// a number that is not integer text, a brush of another shape, a line that
-// is not wholly held yet) it leaves to the token-by-token reading, which then
-// sees every byte exactly as it would have without it.
+// recognise (another blank, a control character, a comment within a brush,
+// a quoted token, a number that Num would not accept, Quake 2's surface
+// numbers, a brush of another shape, a longer line, a line that is not
+// wholly held yet) it leaves to the token-by-token reading, which then sees
+// every byte exactly as it would have without it.
 #pragma once
 
 #include "checker/byte_classes.h"
@@ -30,6 +37,8 @@ class TLineWiseReader {
 public:
     // The ways of classifying bytes (byte_classes.h).
     enum class TWay { PlainBytes, Sse2, Avx2, Neon };
+    // The grammar read: that of classic maps, or that of modern ones.
+    enum class TMapDialect { Classic, Modern };
 
     struct TPlaneTexture {
         std::string_view Name;
@@ -39,22 +48,28 @@ public:
     };
 
     // How far the reading has come: the place of the next line, the lines
-    // read and the place of the last of them.
+    // read and the place of the last of them; and whether the last plane
+    // line of a modern map was of the Valve 220 shape, which the next one
+    // then most likely is too.
     struct TPlace {
         std::size_t Next = 0;
         std::size_t LinesRead = 0;
         std::size_t LastLineBegin = 0;
+        bool ValveFirst = false;
     };
 
-    // Reads the lines that the lexer holds, in the way given.
-    explicit TLineWiseReader(const TLexicalAnalyser::TLinesHeld& lines, TWay way = ChosenWay())
-        : Lines(lines), Way(way) {}
+    // Reads the lines that the lexer holds, of a map of the dialect given, in
+    // the way given.
+    explicit TLineWiseReader(const TLexicalAnalyser::TLinesHeld& lines,
+                             TMapDialect dialect = TMapDialect::Classic, TWay way = ChosenWay())
+        : Lines(lines), Dialect(dialect), Way(way) {}
 
     // Reads the lines of a brush that follow its "{" line: four or more plane
     // lines and a "}" line, collecting the textures of its planes in order.
     // False, with nothing read, for anything else.
     bool BrushBody(std::vector<TPlaneTexture>& textures);
-    // Reads a line holding only "{". False, with nothing read, otherwise.
+    // Reads a line holding only "{", after any lines of comment. False, with
+    // nothing read, otherwise.
     bool BrushStart();
 
     // The number of lines read, and the last one: its text without its line
@@ -96,6 +111,7 @@ private:
     static TWay ForcedWay;
 
     TLexicalAnalyser::TLinesHeld Lines;
+    TMapDialect Dialect;
     TWay Way;
     TPlace Place;
 };

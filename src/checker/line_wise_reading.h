@@ -11,6 +11,7 @@
 #include "common/line_masks.h"
 #include "lexer/lexical_analyser.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -24,21 +25,24 @@ namespace kestrelx {
 using TLinesHeld = TLexicalAnalyser::TLinesHeld;
 using TPlaneTexture = TLineWiseReader::TPlaneTexture;
 
+using TMapDialect = TLineWiseReader::TMapDialect;
+
 // The entry of each way, defined in its file, chosen by line_wise_reader.cpp.
-bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+bool ReadBrushBodyInPlainBytes(const TLinesHeld& lines, TMapDialect dialect,
+                               TLineWiseReader::TPlace& place,
                                std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInPlainBytes(const char* bytes);
-bool ReadBrushBodyInSse2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
-                         std::vector<TPlaneTexture>& textures);
+bool ReadBrushBodyInSse2(const TLinesHeld& lines, TMapDialect dialect,
+                         TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInSse2(const char* bytes);
 // Whether the processor has what the 32-byte way needs.
 bool ProcessorRunsAvx2Way();
-bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
-                         std::vector<TPlaneTexture>& textures);
+bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TMapDialect dialect,
+                         TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInAvx2(const char* bytes);
 bool SeesPlaneLineInAvx2(const char* line);
-bool ReadBrushBodyInNeon(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
-                         std::vector<TPlaneTexture>& textures);
+bool ReadBrushBodyInNeon(const TLinesHeld& lines, TMapDialect dialect,
+                         TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInNeon(const char* bytes);
 bool SeesPlaneLineInNeon(const char* line);
 
@@ -62,10 +66,22 @@ inline bool BraceLine(const TLinesHeld& lines, std::size_t begin, char brace, st
     return next != 0;
 }
 
+// A line that starts with two slashes is a comment from its start to its end,
+// which the lexer passes over whole: the place of the next line.
+inline bool CommentLine(const TLinesHeld& lines, std::size_t begin, std::size_t& next) {
+    if (begin + 1 >= lines.Text.size() || lines.Text[begin] != '/' ||
+        lines.Text[begin + 1] != '/') {
+        return false;
+    }
+    next = lines.NextLineAfter(lines.LineEndFrom(begin + 2));
+    return next != 0;
+}
+
 // What a look at a whole plane line tells: a plane line, or none, or neither
 // for sure (a number in other text than short decimals, a quote or slash in
-// a texture or flag), which the reading of its tokens then decides.
-enum class TPlaneLineLook { Plane, NotPlane, Unsure };
+// a texture or flag), which the reading of its tokens then decides; or a
+// line longer than the bytes looked at.
+enum class TPlaneLineLook { Plane, NotPlane, Unsure, Long };
 
 struct TPlaneLineSight {
     std::size_t Length = 0;
@@ -82,7 +98,7 @@ inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
     const TLineBits ends = look.Low & ~look.Spaces;
     std::size_t length = 0;
     if (!ends.FindFirst(length)) {
-        return TPlaneLineLook::NotPlane;
+        return TPlaneLineLook::Long;
     }
     const TLineBits inLine = TLineBits::Below(length);
     // Whether the byte after it ends the line, NextLineAfter tells.
@@ -158,14 +174,10 @@ template <class TShape>
     return place == &starts[TShape::TokenCount];
 }
 
-// The test of the numbers that are integer text (TPlaneToken::Number), the
-// only ones of a plane line of TQuakePlaneLine: true when every one is a decimal
-// of at most nine digits, which no limit of integer text can reject, each
-// byte a digit but for a sign that begins the token and is followed by a
-// digit. Tested on all of them at once; else each number as integer text.
+// The bytes of the numbers of a line, with the spaces between those that
+// follow each other.
 template <class TShape>
-[[gnu::always_inline]] inline bool AreShortDecimals(const TByteClasses& classes,
-                                                    const TTokenStarts& starts) {
+[[gnu::always_inline]] inline TLineBits NumberBytes(const TTokenStarts& starts) {
     // The runs follow each other, so the bytes below their ends less those
     // below their starts are the bytes below each boundary, taken in turn.
     TLineBits numbers;
@@ -173,23 +185,88 @@ template <class TShape>
         numbers = numbers ^ TLineBits::Below(starts[run.First]) ^
                   TLineBits::Below(starts[run.Last + 1] - 1u);
     }
-    const TLineBits signs =
-        classes.Signs & numbers & (classes.Spaces.Later() | TLineBits::Below(1));
+    return numbers;
+}
+
+// The signs of the numbers that begin their token.
+inline TLineBits LeadingSigns(const TByteClasses& classes, TLineBits numbers) {
+    return classes.Signs & numbers & (classes.Spaces.Later() | TLineBits::Below(1));
+}
+
+// The test of integer text, the numbers of classic maps: true when every
+// number is a decimal of at most nine digits, which no limit of integer text
+// can reject, each byte a digit but for a sign that begins the token and is
+// followed by a digit. Tested on all of them at once; else each number as
+// integer text.
+template <class TShape>
+[[gnu::always_inline]] inline bool AreShortDecimals(const TByteClasses& classes,
+                                                    const TTokenStarts& starts) {
+    const TLineBits numbers = NumberBytes<TShape>(starts);
+    const TLineBits signs = LeadingSigns(classes, numbers);
     const TLineBits others = numbers & ~classes.Digits & ~classes.Spaces & ~signs;
     const TLineBits signAlone = signs.Later() & ~classes.Digits;
     return (others | signAlone).Empty() && !HasTenInARow(classes.Digits & numbers);
 }
 
+// The test of modern maps' numbers, where decimal text counts too and has no
+// limit: true when every number is digits with at most one decimal point
+// among them and perhaps a sign before them. Each byte a digit or a point
+// but for a sign that begins the token and is followed by either, no point
+// without a digit beside it (no number of a point alone) and no two points
+// without a space between them. Else, as for an exponent, each number is
+// tested alone.
 template <class TShape>
-[[gnu::always_inline]] inline bool AreNumbers(const char* line, const TByteClasses& classes,
-                                              const TTokenStarts& starts) {
-    if (AreShortDecimals<TShape>(classes, starts)) {
+[[gnu::always_inline]] inline bool AreDecimalsWithPoints(const TByteClasses& classes,
+                                                         const TTokenStarts& starts) {
+    const TLineBits numbers = NumberBytes<TShape>(starts);
+    const TLineBits signs = LeadingSigns(classes, numbers);
+    const TLineBits digitsOrDots = classes.Digits | classes.Dots;
+    const TLineBits others = numbers & ~digitsOrDots & ~classes.Spaces & ~signs;
+    const TLineBits signAlone = signs.Later() & ~digitsOrDots;
+    TLineBits dots = classes.Dots & numbers;
+    const TLineBits dotAlone = dots & ~classes.Digits.Later() & ~classes.Digits.Earlier(1);
+    if (!(others | signAlone | dotAlone).Empty()) {
+        return false;
+    }
+    std::size_t previous = 0;
+    if (!dots.FindFirst(previous)) {
         return true;
     }
-    // Hexadecimal text and long numbers are rare, but integer text all the same.
+    dots = dots.WithoutFirst();
+    for (std::size_t dot = 0; dots.FindFirst(dot); dots = dots.WithoutFirst()) {
+        if ((classes.Spaces & TLineBits::Between(previous, dot)).Empty()) {
+            return false;
+        }
+        previous = dot;
+    }
+    return true;
+}
+
+// Whether one number is what Num accepts in the dialect.
+// Whether one number is what Num accepts in the dialect. A modern map's
+// numbers are nearly all decimal text, asked first.
+template <TMapDialect Dialect> inline bool IsNumberText(std::string_view text) {
+    if constexpr (Dialect == TMapDialect::Modern) {
+        return IsDecimalText(text) || integer_text_detail::IsIntegerTextInFull(text);
+    } else {
+        return IsIntegerText(text);
+    }
+}
+
+template <class TShape, TMapDialect Dialect>
+[[gnu::always_inline]] inline bool AreNumbers(const char* line, const TByteClasses& classes,
+                                              const TTokenStarts& starts) {
+    if constexpr (Dialect == TMapDialect::Modern) {
+        if (AreDecimalsWithPoints<TShape>(classes, starts)) {
+            return true;
+        }
+    } else if (AreShortDecimals<TShape>(classes, starts)) {
+        return true;
+    }
+    // Hexadecimal text, long numbers and exponents are rare, but numbers all the same.
     for (const std::size_t token : TShape::Numbers) {
         const std::size_t length = std::size_t{starts[token + 1]} - starts[token] - 1;
-        if (!IsIntegerText({line + starts[token], length})) {
+        if (!IsNumberText<Dialect>({line + starts[token], length})) {
             return false;
         }
     }
@@ -213,9 +290,86 @@ template <class TShape>
     return isPlane;
 }
 
+// Whether a token is of the kind given, the kind known when it is built.
+template <TPlaneToken Kind, TMapDialect Dialect>
+[[gnu::always_inline]] inline bool IsTokenOfKind(std::string_view token) {
+    if constexpr (plane_line_shape_detail::IsSymbol(Kind)) {
+        return token.size() == 1 && token[0] == static_cast<char>(Kind);
+    } else if constexpr (plane_line_shape_detail::IsPlain(Kind)) {
+        return !lexer_detail::IsSpecialStart(token[0]);
+    } else {
+        return IsNumberText<Dialect>(token);
+    }
+}
+
+// Each token, from its start to the space after it, of the kind that the
+// shape gives it.
+template <class TShape, TMapDialect Dialect, std::size_t... Token>
+[[gnu::always_inline]] inline bool AreTokensOfShape(const char* line, const std::size_t* starts,
+                                                    std::index_sequence<Token...>) {
+    return (IsTokenOfKind<TShape::TokenKinds[Token], Dialect>(
+                {line + starts[Token], starts[Token + 1] - starts[Token] - 1}) &&
+            ...);
+}
+
+// A plane line longer than the bytes classified at once, as the Valve 220
+// planes of modern maps with decimals often are, and up to twice as long:
+// classified in two blocks, its tokens found by its spaces and each tested
+// alone by its kind.
+template <class TShape, TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline bool LongPlaneLine(const TLinesHeld& lines, std::size_t begin,
+                                                 TPlaneTexture& texture, std::size_t& next) {
+    constexpr std::size_t LastOfFirst = LineWiseLookahead - 1;
+    // The first block holds no line end: the second must begin within the
+    // data, so that it lies within the bytes that may be read.
+    if (lines.Text.size() - begin <= LineWiseLookahead) {
+        return false;
+    }
+    const char* line = lines.Text.data() + begin;
+    const TByteClasses first = TBytes::Classify(line);
+    const TByteClasses second = TBytes::Classify(line + LineWiseLookahead);
+    std::size_t secondLength = 0;
+    if (!(second.Low & ~second.Spaces).FindFirst(secondLength)) {
+        return false;
+    }
+    const std::size_t length = LineWiseLookahead + secondLength;
+    const TLineBits firstSpaces = first.Spaces;
+    const TLineBits secondSpaces = second.Spaces & TLineBits::Below(secondLength);
+    // Two spaces in a row, or one at either end, would make an empty token.
+    const bool doubled = !(firstSpaces & firstSpaces.Earlier(1)).Empty() ||
+                         !(secondSpaces & secondSpaces.Earlier(1)).Empty() ||
+                         (line[LastOfFirst] == ' ' && line[LineWiseLookahead] == ' ');
+    if (firstSpaces.Count() + secondSpaces.Count() != TShape::SpaceCount || doubled ||
+        line[0] == ' ' || line[length - 1] == ' ') {
+        return false;
+    }
+    next = lines.NextLineAfter(begin + length);
+    if (next == 0) {
+        return false;
+    }
+    std::array<std::size_t, TShape::TokenCount + 1> starts{};
+    std::size_t* start = &starts[1];
+    const std::uint64_t words[4] = {firstSpaces.Low, firstSpaces.High, secondSpaces.Low,
+                                    secondSpaces.High};
+    for (std::size_t word = 0; word < 4; ++word) {
+        for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
+            *start++ = word * WordBits + 1 + static_cast<std::size_t>(std::countr_zero(bits));
+        }
+    }
+    starts[TShape::TokenCount] = length + 1;
+    if (!AreTokensOfShape<TShape, Dialect>(line, starts.data(),
+                                           std::make_index_sequence<TShape::TokenCount>{})) {
+        return false;
+    }
+    const std::size_t textureStart = starts[TShape::TextureToken];
+    texture.Name = {line + textureStart, starts[TShape::TextureToken + 1] - textureStart - 1};
+    texture.Column = static_cast<std::int64_t>(textureStart) + 1;
+    return true;
+}
+
 // A plane line read by the classes of its bytes: its tokens found by its
 // spaces, then tested by the kind of each.
-template <class TShape, class TBytes>
+template <class TShape, TMapDialect Dialect, class TBytes>
 [[gnu::always_inline]] inline bool PlaneLineByClasses(const TLinesHeld& lines, std::size_t begin,
                                                       TPlaneTexture& texture, std::size_t& next) {
     const char* line = lines.Text.data() + begin;
@@ -226,7 +380,7 @@ template <class TShape, class TBytes>
     const TLineBits ends = classes.Low & ~classes.Spaces;
     std::size_t length = 0;
     if (!ends.FindFirst(length)) {
-        return false;
+        return LongPlaneLine<TShape, Dialect, TBytes>(lines, begin, texture, next);
     }
     const TLineBits spaces = classes.Spaces & TLineBits::Below(length);
     // Two spaces in a row, or one at either end, would make an empty token.
@@ -247,7 +401,8 @@ template <class TShape, class TBytes>
         return false;
     }
     starts[TShape::TokenCount] = static_cast<TTokenStart>(length + 1);
-    if (!AreShapedTokens<TShape>(line, starts) || !AreNumbers<TShape>(line, classes, starts)) {
+    if (!AreShapedTokens<TShape>(line, starts) ||
+        !AreNumbers<TShape, Dialect>(line, classes, starts)) {
         return false;
     }
     const std::size_t textureStart = starts[TShape::TextureToken];
@@ -265,7 +420,7 @@ template <class TBytes> inline bool SeesPlaneLine(const char* line) {
 
 // A plane line at the given place: its texture and the place of the next
 // line. A way that looks at whole lines decides most lines at once.
-template <class TShape, class TBytes>
+template <class TShape, TMapDialect Dialect, class TBytes>
 [[gnu::always_inline]] inline bool PlaneLine(const TLinesHeld& lines, std::size_t begin,
                                              TPlaneTexture& texture, std::size_t& next) {
     if (begin >= lines.Text.size()) {
@@ -282,19 +437,56 @@ template <class TShape, class TBytes>
             texture.Column = static_cast<std::int64_t>(sight.TextureStart) + 1;
             next = lines.NextLineAfter(begin + sight.Length);
             return next != 0;
+        case TPlaneLineLook::Long:
+            return LongPlaneLine<TShape, Dialect, TBytes>(lines, begin, texture, next);
         case TPlaneLineLook::Unsure:
             break;
         }
     }
-    return PlaneLineByClasses<TShape, TBytes>(lines, begin, texture, next);
+    return PlaneLineByClasses<TShape, Dialect, TBytes>(lines, begin, texture, next);
+}
+
+// A plane line of either shape of modern maps. Not a lambda: that would not
+// be built for the instruction set of the way's function.
+template <class TBytes>
+[[gnu::always_inline]] inline bool PlaneLineOfShape(bool valve, const TLinesHeld& lines,
+                                                    std::size_t begin, TPlaneTexture& texture,
+                                                    std::size_t& next) {
+    constexpr TMapDialect Modern = TMapDialect::Modern;
+    return valve ? PlaneLine<TValvePlaneLine, Modern, TBytes>(lines, begin, texture, next)
+                 : PlaneLine<TQuakePlaneLine, Modern, TBytes>(lines, begin, texture, next);
+}
+
+// A plane line of a classic map has the classic shape; one of a modern map
+// may have either, tried first in the shape of the plane line before it.
+template <TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline bool PlaneLineOfDialect(const TLinesHeld& lines, std::size_t begin,
+                                                      bool& valveFirst, TPlaneTexture& texture,
+                                                      std::size_t& next) {
+    if constexpr (Dialect == TMapDialect::Classic) {
+        return PlaneLine<TQuakePlaneLine, Dialect, TBytes>(lines, begin, texture, next);
+    } else {
+        // Both shapes start with a point; the brush's "}" line is of neither.
+        if (begin >= lines.Text.size() || lines.Text[begin] != '(') {
+            return false;
+        }
+        if (PlaneLineOfShape<TBytes>(valveFirst, lines, begin, texture, next)) {
+            return true;
+        }
+        if (PlaneLineOfShape<TBytes>(!valveFirst, lines, begin, texture, next)) {
+            valveFirst = !valveFirst;
+            return true;
+        }
+        return false;
+    }
 }
 
 // The lines of a brush that follow its "{" line: four or more plane lines and
 // a "}" line. False, with nothing read, for anything else.
-template <class TBytes>
-[[gnu::always_inline]] inline bool BrushBody(const TLinesHeld& lines,
-                                             TLineWiseReader::TPlace& place,
-                                             std::vector<TPlaneTexture>& textures) {
+template <TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline bool BrushBodyOfDialect(const TLinesHeld& lines,
+                                                      TLineWiseReader::TPlace& place,
+                                                      std::vector<TPlaneTexture>& textures) {
     // A copy, which the writes to the textures cannot change.
     const TLinesHeld held = lines;
     textures.clear();
@@ -302,7 +494,7 @@ template <class TBytes>
     std::size_t line = place.LinesRead;
     TPlaneTexture texture{};
     std::size_t next = 0;
-    while (PlaneLine<TQuakePlaneLine, TBytes>(held, at, texture, next)) {
+    while (PlaneLineOfDialect<Dialect, TBytes>(held, at, place.ValveFirst, texture, next)) {
         texture.Line = held.FirstLineNumber + static_cast<std::int64_t>(line++);
         textures.push_back(texture);
         at = next;
@@ -311,8 +503,17 @@ template <class TBytes>
         textures.clear();
         return false;
     }
-    place = {next, line + 1, at};
+    place = {next, line + 1, at, place.ValveFirst};
     return true;
+}
+
+template <class TBytes>
+[[gnu::always_inline]] inline bool BrushBody(const TLinesHeld& lines, TMapDialect dialect,
+                                             TLineWiseReader::TPlace& place,
+                                             std::vector<TPlaneTexture>& textures) {
+    return dialect == TMapDialect::Modern
+               ? BrushBodyOfDialect<TMapDialect::Modern, TBytes>(lines, place, textures)
+               : BrushBodyOfDialect<TMapDialect::Classic, TBytes>(lines, place, textures);
 }
 
 } // namespace line_wise_detail

@@ -50,10 +50,7 @@ constexpr std::int64_t LoopLimit = 20;
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
                                      bool quoteLines, TLineWriter& output, bool modernMaps)
     : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output),
-      ModernMaps(modernMaps),
-      // The line-wise reading knows only the classic plane lines and line
-      // ends: modern maps are read token by token.
-      ReadsLineWise(!modernMaps) {
+      ModernMaps(modernMaps) {
     Lexer.NextToken();
 }
 
@@ -189,7 +186,8 @@ bool TMapSyntaxChecker::ReadBrushesLineWise() {
     if (!ReadsLineWise) {
         return false;
     }
-    TLineWiseReader reader(Lexer.LinesHeld());
+    TLineWiseReader reader(Lexer.LinesHeld(), ModernMaps ? TLineWiseReader::TMapDialect::Modern
+                                                         : TLineWiseReader::TMapDialect::Classic);
     bool brushEnded = false;
     while (reader.BrushBody(LineWiseTextures)) {
         for (const TLineWiseReader::TPlaneTexture& texture : LineWiseTextures) {

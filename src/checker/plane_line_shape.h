@@ -4,6 +4,7 @@
 // texture stand, the kinds that its vector code looks up) is derived from the
 // table at compile time, so that another shape is another table, and the
 // reading (line_wise_reading.h) is built for it by its template argument.
+// Classic maps have one shape; modern maps have the Valve 220 shape besides.
 #pragma once
 
 #include <array>
@@ -14,8 +15,11 @@ namespace kestrelx {
 enum class TPlaneToken : char {
     Open = '(',
     Close = ')',
-    // Integer text, tested by AreNumbers (line_wise_reading.h). Numbers of
-    // another kind would be another kind of token, with a test of its own.
+    // The brackets of a texture axis.
+    OpenAxis = '[',
+    CloseAxis = ']',
+    // What Num accepts: integer text, and in modern maps decimal text too,
+    // tested by AreNumbers (line_wise_reading.h).
     Number = 'n',
     // Any token, which must be read as a plain one.
     Texture = 't',
@@ -30,10 +34,21 @@ inline constexpr std::array QuakePlaneTokens = [] {
                       Close,  Texture, Number, Number, Number, Flag,   Flag};
 }();
 
+// ( x y z ) ( x y z ) ( x y z ) texture [ ux uy uz uo ] [ vx vy vz vo ] rotation
+// x-scale y-scale: the texture axes of Valve 220, as today's editors write them.
+inline constexpr std::array ValvePlaneTokens = [] {
+    using enum TPlaneToken;
+    return std::array{Open,     Number, Number, Number,    Close,  Open,      Number,   Number,
+                      Number,   Close,  Open,   Number,    Number, Number,    Close,    Texture,
+                      OpenAxis, Number, Number, Number,    Number, CloseAxis, OpenAxis, Number,
+                      Number,   Number, Number, CloseAxis, Number, Flag,      Flag};
+}();
+
 namespace plane_line_shape_detail {
 
 constexpr bool IsSymbol(TPlaneToken token) {
-    return token == TPlaneToken::Open || token == TPlaneToken::Close;
+    return token == TPlaneToken::Open || token == TPlaneToken::Close ||
+           token == TPlaneToken::OpenAxis || token == TPlaneToken::CloseAxis;
 }
 constexpr bool IsPlain(TPlaneToken token) {
     return token == TPlaneToken::Texture || token == TPlaneToken::Flag;
@@ -140,5 +155,6 @@ template <const auto& Tokens> struct TPlaneLineShape {
 };
 
 using TQuakePlaneLine = TPlaneLineShape<QuakePlaneTokens>;
+using TValvePlaneLine = TPlaneLineShape<ValvePlaneTokens>;
 
 } // namespace kestrelx

@@ -161,6 +161,10 @@ struct TLineBits {
         }
         return true;
     }
+    // The marks but the first.
+    TLineBits WithoutFirst() const {
+        return Low != 0 ? TLineBits{Low & (Low - 1), High} : TLineBits{0, High & (High - 1)};
+    }
     std::size_t Count() const {
         return static_cast<std::size_t>(std::popcount(Low) + std::popcount(High));
     }

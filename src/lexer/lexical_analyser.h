@@ -147,6 +147,11 @@ public:
         std::int64_t FirstLineNumber = 0;
         TLineEnds LineEnds = TLineEnds::CarriageReturn;
 
+        // Where the line that begins at the given place ends: the place of its
+        // line end, or the size of Text when none is held.
+        std::size_t LineEndFrom(std::size_t begin) const {
+            return lexer_detail::FindLineEnd(Text.data(), begin, Text.size(), LineEnds);
+        }
         // Where the line after the line end at the given place begins, or 0
         // when no line end stands there or the next line does not begin
         // within Text (whether a line feed follows may not be known yet).

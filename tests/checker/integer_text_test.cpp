@@ -64,21 +64,42 @@ TEST(DecimalText, TellsDecimalNumbersFromOtherTexts) {
     }
 }
 
+// A text of fewer bytes than the longest given, each one of the alphabet.
+std::string RandomText(testing::TRandomNumbers& random, std::string_view alphabet,
+                       std::uint64_t longest) {
+    std::string text;
+    for (std::uint64_t length = random.Next(longest); length-- > 0;) {
+        text += random.Pick(alphabet);
+    }
+    return text;
+}
+
 // The quick test of short decimals must agree with the full one on every text
 // it accepts, and accept every short decimal.
 TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {
     const std::string alphabet = std::string("0123456789+-$ .eaF/:") + '\0' + "\x80\xb0\xff";
-    constexpr std::uint64_t LongestText = 10;
     testing::TRandomNumbers random(12345);
     for (int i = 0; i < 200000; ++i) {
-        std::string text;
-        for (std::uint64_t length = random.Next(LongestText); length-- > 0;) {
-            text += random.Pick(alphabet);
-        }
-        const bool quick = IsShortDecimal(text);
-        const bool shortDecimal = text.size() <= 8 && IsIntegerText(text) &&
+        const std::string text = RandomText(random, alphabet, 10);
+        const bool shortDecimal = text.size() <= 8 &&
+                                  integer_text_detail::IsIntegerTextInFull(text) &&
                                   text.find_first_of("$ ") == std::string::npos;
-        EXPECT_EQ(shortDecimal, quick) << ::testing::PrintToString(text);
+        EXPECT_EQ(shortDecimal, IsShortDecimal(text)) << ::testing::PrintToString(text);
+    }
+}
+
+// The quick test of short decimal text must agree with the full one on every
+// text it accepts, and accept every decimal of up to sixteen bytes without an
+// exponent.
+TEST(DecimalText, QuickTestAgreesWithTheFullOne) {
+    const std::string alphabet = std::string("0123456789+-.. eE$/:") + '\0' + "\x80\xae\xff";
+    testing::TRandomNumbers random(54321);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string text = RandomText(random, alphabet, 19);
+        const bool shortDecimal = text.size() <= 16 &&
+                                  integer_text_detail::IsDecimalTextInFull(text) &&
+                                  text.find_first_of("eE") == std::string::npos;
+        EXPECT_EQ(shortDecimal, IsShortDecimalText(text)) << ::testing::PrintToString(text);
     }
 }
 

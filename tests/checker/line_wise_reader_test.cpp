@@ -18,8 +18,8 @@ namespace {
 struct THeldData {
     explicit THeldData(std::string_view text)
         : Held(std::string(text) + std::string(LineWiseLookahead, '\r')) {}
-    TLexicalAnalyser::TLinesHeld View() const {
-        return {std::string_view(Held).substr(0, Held.size() - LineWiseLookahead), 0};
+    TLexicalAnalyser::TLinesHeld View(TLineEnds lineEnds = TLineEnds::CarriageReturn) const {
+        return {std::string_view(Held).substr(0, Held.size() - LineWiseLookahead), 0, lineEnds};
     }
     std::string Held;
 };
@@ -60,6 +60,7 @@ TEST(LineWiseReader, ClassifiesBlocksAsByteByByte) {
                 ASSERT_TRUE(same(plain.Low, fast.Low));
                 ASSERT_TRUE(same(plain.Digits, fast.Digits));
                 ASSERT_TRUE(same(plain.Signs, fast.Signs));
+                ASSERT_TRUE(same(plain.Dots, fast.Dots));
             }
         }
     }
@@ -154,10 +155,47 @@ TEST(LineWiseReader, LookAtWholeLinesDecidesPlaneLines) {
     }
 }
 
+// Modern maps: LF line ends, a comment before a brush, and Valve 220 planes,
+// one with decimals and longer than the bytes classified at once.
+const std::string Valve =
+    "( -64 0 16 ) ( 0 -1 16 ) ( 0 0 +17 ) WIZ_1 [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1\n";
+const std::string LongValve =
+    "( -1664.0625 1792.0625 -256.0625 ) ( -1663.5 1792.5 -256.5 ) ( -1664.25 1792.5 -255.25 ) "
+    "city4_1 [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n";
+constexpr TLineWiseReader::TMapDialect Modern = TLineWiseReader::TMapDialect::Modern;
+
+TEST(LineWiseReader, ReadsModernBrushesAndPassesOverCommentLines) {
+    const THeldData data(Valve + LongValve + Plane + Valve + "}\n// brush 1\n//\n{\n" + Valve +
+                         Valve + Valve + LongValve + "}\n// entity 1\n{\n");
+    TLineWiseReader reader(data.View(TLineEnds::CarriageReturnOrLineFeed), Modern);
+    std::vector<TLineWiseReader::TPlaneTexture> textures;
+    ASSERT_TRUE(reader.BrushBody(textures));
+    ASSERT_EQ(4U, textures.size());
+    EXPECT_EQ("city4_1", textures[1].Name);
+    EXPECT_EQ(90U, textures[1].Column);
+    EXPECT_EQ("STONE", textures[2].Name);
+    ASSERT_TRUE(reader.BrushStart());
+    EXPECT_EQ(8U, reader.LinesRead());
+    EXPECT_EQ("{", reader.LastLine());
+    ASSERT_TRUE(reader.BrushBody(textures));
+    EXPECT_EQ(11U, textures[3].Line);
+    // A comment not followed by a brush is left to the lexer.
+    EXPECT_FALSE(reader.BrushStart());
+    EXPECT_EQ(13U, reader.LinesRead());
+    EXPECT_EQ("}", reader.LastLine());
+    // A classic map has neither LF line ends nor Valve planes.
+    TLineWiseReader classic(data.View());
+    EXPECT_FALSE(classic.BrushBody(textures));
+}
+
 // All that a way reads of the data, brush by brush, as text.
-std::string ReadingOf(const std::string& text, TLineWiseReader::TWay way) {
+std::string
+ReadingOf(const std::string& text, TLineWiseReader::TWay way,
+          TLineWiseReader::TMapDialect dialect = TLineWiseReader::TMapDialect::Classic) {
     const THeldData data(text);
-    TLineWiseReader reader(data.View(), way);
+    TLineWiseReader reader(data.View(dialect == Modern ? TLineEnds::CarriageReturnOrLineFeed
+                                                       : TLineEnds::CarriageReturn),
+                           dialect, way);
     std::vector<TLineWiseReader::TPlaneTexture> textures;
     std::string reading;
     for (bool more = true; more;) {
@@ -184,6 +222,23 @@ TEST(LineWiseReader, ReadsTheSameInEveryWay) {
         for (int i = 0; i < 3000; ++i) {
             const std::string changed = changes.Change(brushes);
             ASSERT_EQ(ReadingOf(changed, Plain), ReadingOf(changed, way))
+                << ::testing::PrintToString(changed);
+        }
+    }
+}
+
+TEST(LineWiseReader, ReadsModernMapsTheSameInEveryWay) {
+    const std::string brushes = Valve + LongValve + Plane + Valve + "}\n// brush\n{\n" + Valve +
+                                Other + LongValve + Valve + "}\n{\n" + LongValve + Valve + Valve +
+                                Valve + "}\n}\n";
+    const std::string bytes = std::string(" \t\r\n0-+.e$\"/{}()[]a9") + '\0' + '\x80';
+    constexpr TLineWiseReader::TWay Plain = TLineWiseReader::TWay::PlainBytes;
+    for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
+        testing::TRandomChanges changes(bytes, 1732050807);
+        ASSERT_EQ(ReadingOf(brushes, Plain, Modern), ReadingOf(brushes, way, Modern));
+        for (int i = 0; i < 3000; ++i) {
+            const std::string changed = changes.Change(brushes);
+            ASSERT_EQ(ReadingOf(changed, Plain, Modern), ReadingOf(changed, way, Modern))
                 << ::testing::PrintToString(changed);
         }
     }

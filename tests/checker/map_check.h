@@ -33,7 +33,7 @@ struct TCheckOptions {
     bool WithCatalogue = false;
     // Off, every brush is read token by token.
     bool LineWise = true;
-    // A map as today's editors write it (/M), read token by token.
+    // A map as today's editors write it (/M).
     bool ModernMaps = false;
 };
 

@@ -387,18 +387,23 @@ TEST(ModernMaps, HandsEachFileOfAWadListToTheCatalogue) {
 // every map, in particular where the usual shape breaks off.
 
 // The line-wise reading, from memory or from a file in blocks of the given
-// size, against the token-by-token reading from memory.
-void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0) {
+// size, against the token-by-token reading from memory, of a classic or a
+// modern map.
+void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0, bool modernMaps = false) {
     for (const bool withCatalogue : {false, true}) {
-        const TCheckResult expected =
-            CheckMap(map, {.WithCatalogue = withCatalogue, .LineWise = false});
+        const TCheckResult expected = CheckMap(
+            map, {.WithCatalogue = withCatalogue, .LineWise = false, .ModernMaps = modernMaps});
+        const testing::TCheckOptions lineWise{.WithCatalogue = withCatalogue,
+                                              .ModernMaps = modernMaps};
         TCheckResult result;
         if (blockSize == 0) {
-            result = CheckMap(map, {.WithCatalogue = withCatalogue});
+            result = CheckMap(map, lineWise);
         } else {
             const testing::TTempFolder folder;
-            TLexicalAnalyser lexer(folder.Write("map.map", map), blockSize);
-            result = CheckMap(lexer, {.WithCatalogue = withCatalogue});
+            TLexicalAnalyser lexer(folder.Write("map.map", map), blockSize,
+                                   modernMaps ? TLineEnds::CarriageReturnOrLineFeed
+                                              : TLineEnds::CarriageReturn);
+            result = CheckMap(lexer, lineWise);
         }
         EXPECT_EQ(expected, result) << ::testing::PrintToString(std::string(map));
     }
@@ -526,6 +531,141 @@ TEST(LineWiseReading, GivesTheSameCheckOnChangedMaps) {
         ExpectSameCheck(changed);
         if (::testing::Test::HasFailure()) {
             break;
+        }
+    }
+}
+
+// --- Modern maps read a line at a time ---------------------------------
+//
+// Modern maps end lines with LF, CR or CR LF, write Valve 220 planes, some
+// with decimals and longer than the bytes classified at once, and a comment
+// before each brush. Both readings must agree on them too.
+
+const std::vector<std::string> ModernLineEnds = {"\n", "\r", "\r\n"};
+const std::string UsualValvePlane =
+    "( -64 0 16 ) ( 0 -1 16 ) ( 0 0 +17 ) WIZ_1 [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1";
+// 137 bytes.
+const std::string LongValvePlane =
+    "( -1664.0625 1792.0625 -256.0625 ) ( -1663.5 1792.5 -256.5 ) ( -1664.25 1792.5 -255.25 ) "
+    "city4_1 [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5";
+
+// A world of two brushes, each after a comment, then the lines given as a
+// third brush, a fourth brush and a light, every line ended as given.
+std::string ModernMapAround(std::string_view brushLines, std::string_view lineEnd) {
+    const std::string brush =
+        Lines({"// brush", "{", UsualValvePlane, LongValvePlane, Plane, ValvePlane, "}"}, lineEnd);
+    return Lines({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"mapversion\" \"220\""},
+                 lineEnd) +
+           brush + brush + std::string(brushLines) + brush +
+           Lines({"}", "// entity 1", "{", "\"classname\" \"light\"", "}"}, lineEnd);
+}
+
+TEST(LineWiseReading, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) {
+    const std::string axes = " [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1";
+    const std::string points = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T";
+    const std::vector<std::string> planes = {
+        UsualValvePlane,
+        LongValvePlane,
+        ValvePlane,
+        Plane,
+        Quake2Plane,
+        points + " 0.5 -.5 5. 0.5 0.5",
+        points + axes + " 0 0 0",
+        LongValvePlane + " 0 0 0",
+        points + " [ 1 0 0 ] [ 0 -1 0 0 ] 0 1 1",
+        points + " [1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1",
+        points + " [ 1 0 0 0 ] [ 0 -1 0 0] 0 1 1",
+        points + " [ 1 0 0 0 ] ( 0 -1 0 0 ) 0 1 1",
+        points + " [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1",
+        points + " [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 [ 1",
+        points + " [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 // 1",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) [" + axes,
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) /T" + axes,
+        "( 12345678901 0 0 ) ( 0 64 0 ) ( $1F -0 +7 ) T" + axes,
+        "( 2147483648 -2147483648 0 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( 1..5 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( 1.5. 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( . 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( -. 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( -.5 +.5 5. ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( 1e3 1E-3 1.5e+3 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( 1e 1.e3 .e1 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( --1 1- 1.-5 ) ( 0 64 0 ) ( 64 0 0 ) T" + axes,
+        "( 0.5 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T [ 1 0 0 0 ] [ 0 -1 0 0.5.5 ] 0 1 1",
+        LongValvePlane.substr(0, LongValvePlane.size() - 4) + "0.5.5",
+        LongValvePlane.substr(0, 40) + " " + LongValvePlane.substr(40),
+        LongValvePlane.substr(0, 100) + "\t" + LongValvePlane.substr(101),
+        LongValvePlane.substr(0, 130) + "\x01" + LongValvePlane.substr(131),
+        LongValvePlane.substr(0, 120) + "\"" + LongValvePlane.substr(120),
+        LongValvePlane + " ",
+        "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) " + std::string(120, 'x') + axes,
+        // No texture, and an empty token where the two blocks of a long line meet.
+        "( -1664.06250000 1792.06250000 -256.06250 ) ( -1663.50000000 1792.50000000 -256.50000000 "
+        ") "
+        "( -1664.250000 1792.500000 -255.25 )  [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5",
+    };
+    for (const std::string& lineEnd : ModernLineEnds) {
+        for (const std::string& plane : planes) {
+            // The given plane at each place of a brush among four others.
+            for (std::size_t at = 0; at < 5; ++at) {
+                std::string brush = "{" + lineEnd;
+                for (std::size_t line = 0; line < 5; ++line) {
+                    brush += (line == at ? plane : UsualValvePlane) + lineEnd;
+                }
+                ExpectSameCheck(ModernMapAround(brush + "}" + lineEnd, lineEnd), 0, true);
+            }
+        }
+    }
+}
+
+// A line end, and a space, at every place of a Valve plane, short or long,
+// decimals and axes included; and the map cut at every place.
+TEST(LineWiseReading, GivesTheSameCheckOfModernMapsCutAtEveryPlace) {
+    for (const std::string& lineEnd : ModernLineEnds) {
+        for (const std::string& plane : {ValvePlane, LongValvePlane}) {
+            for (std::size_t at = 0; at <= plane.size(); ++at) {
+                for (const std::string& inserted : {lineEnd, std::string(" ")}) {
+                    const std::string cut = plane.substr(0, at) + inserted + plane.substr(at);
+                    ExpectSameCheck(ModernMapAround(Lines({"{", UsualValvePlane, cut,
+                                                           UsualValvePlane, LongValvePlane, "}"},
+                                                          lineEnd),
+                                                    lineEnd),
+                                    0, true);
+                }
+            }
+        }
+        const std::string map = ModernMapAround("", lineEnd);
+        for (std::size_t size = 0; size <= map.size(); ++size) {
+            ExpectSameCheck(map.substr(0, size), 0, true);
+        }
+    }
+}
+
+TEST(LineWiseReading, GivesTheSameCheckOfModernMapsAcrossBlocks) {
+    for (const std::string& lineEnd : ModernLineEnds) {
+        std::string brushes;
+        for (int i = 0; i < 8; ++i) {
+            brushes += Lines(
+                {"// brush", "{", LongValvePlane, UsualValvePlane, ValvePlane, LongValvePlane, "}"},
+                lineEnd);
+        }
+        const std::string map = ModernMapAround(brushes, lineEnd);
+        for (std::size_t blockSize = 96; blockSize <= 256; blockSize += 3) {
+            ExpectSameCheck(map, blockSize, true);
+        }
+    }
+}
+
+TEST(LineWiseReading, GivesTheSameCheckOnChangedModernMaps) {
+    const std::string bytes = std::string(" \t\r\n0-+.e$\"/{}()[]a9") + '\0' + '\x80' + '\x1a';
+    testing::TRandomChanges changes(bytes, 1414213562);
+    for (const std::string& lineEnd : ModernLineEnds) {
+        const std::string map = ModernMapAround("", lineEnd);
+        for (int i = 0; i < 1500; ++i) {
+            ExpectSameCheck(changes.Change(map), 0, true);
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
         }
     }
 }
