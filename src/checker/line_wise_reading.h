@@ -242,7 +242,6 @@ template <class TShape>
     return true;
 }
 
-// Whether one number is what Num accepts in the dialect.
 // Whether one number is what Num accepts in the dialect. A modern map's
 // numbers are nearly all decimal text, asked first.
 template <TMapDialect Dialect> inline bool IsNumberText(std::string_view text) {
