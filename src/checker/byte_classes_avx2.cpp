@@ -191,10 +191,27 @@ KESTRELX_AVX2 bool SeesPlaneLineInAvx2(const char* line) {
     return line_wise_detail::SeesPlaneLine<TAvx2Bytes>(line);
 }
 
+namespace {
+
+// The reading of each dialect is a function of its own: inlined together,
+// the looks at both shapes of plane lines would make one frame that a
+// sanitized build, which gives every local its own guarded place, could not
+// hold within a small stack; and a classic map needs only its own.
+template <TMapDialect Dialect>
+[[gnu::noinline]] KESTRELX_AVX2 bool
+ReadBrushBodyOfDialectInAvx2(const TLinesHeld& lines, TLineWiseReader::TPlace& place,
+                             std::vector<TPlaneTexture>& textures) {
+    return line_wise_detail::BrushBodyOfDialect<Dialect, TAvx2Bytes>(lines, place, textures);
+}
+
+} // namespace
+
 KESTRELX_AVX2 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TMapDialect dialect,
                                        TLineWiseReader::TPlace& place,
                                        std::vector<TPlaneTexture>& textures) {
-    return line_wise_detail::BrushBody<TAvx2Bytes>(lines, dialect, place, textures);
+    return dialect == TMapDialect::Modern
+               ? ReadBrushBodyOfDialectInAvx2<TMapDialect::Modern>(lines, place, textures)
+               : ReadBrushBodyOfDialectInAvx2<TMapDialect::Classic>(lines, place, textures);
 }
 
 } // namespace kestrelx
