@@ -127,6 +127,25 @@ inline std::size_t FindEitherByte(const char* bytes, std::size_t from, std::size
     return end;
 }
 
+// The first byte in bytes[from, end) that equals the byte given, or end, for
+// a long search that mostly finds nothing, such as the one for the end of
+// file in a whole block: four steps are tested at once while they lie
+// before the end, and the rest step by step.
+inline std::size_t FindByteFar(const char* bytes, std::size_t from, std::size_t end, char byte) {
+    using line_masks_detail::EitherByteMarks;
+    using line_masks_detail::SearchStep;
+    constexpr std::size_t Stride = 4 * SearchStep;
+    std::size_t at = from;
+    while (at + Stride <= end &&
+           (EitherByteMarks(bytes + at, byte, byte) |
+            EitherByteMarks(bytes + at + SearchStep, byte, byte) |
+            EitherByteMarks(bytes + at + 2 * SearchStep, byte, byte) |
+            EitherByteMarks(bytes + at + 3 * SearchStep, byte, byte)) == 0) {
+        at += Stride;
+    }
+    return FindEitherByte(bytes, at, end, byte, byte);
+}
+
 // --- The bytes of a line, one bit each -------------------------------------
 
 // The marks of up to 128 bytes: bit i % 64 of word i / 64 stands for byte i.

@@ -127,7 +127,7 @@ std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
         InputExhausted = true;
         return shift;
     }
-    const std::size_t ctrlZ = FindEitherByte(Buffer.get(), DataEnd, DataEnd + got, CtrlZ, CtrlZ);
+    const std::size_t ctrlZ = FindByteFar(Buffer.get(), DataEnd, DataEnd + got, CtrlZ);
     InputExhausted = ctrlZ < DataEnd + got;
     DataEnd = ctrlZ;
     return shift;
