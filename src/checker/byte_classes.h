@@ -14,7 +14,11 @@
 //                                            of a word in one instruction
 //   static constexpr bool LooksAtWholeLines  the way has LookAtLine
 //   static TByteClasses Classify(const char* line)
-//   template <class TShape> static TLineLook LookAtLine(const char* line)
+//   template <class TShape, TLineWiseReader::TMapDialect Dialect>
+//   static TLineLook LookAtLine(const char* bytes, std::uint8_t spacesBefore)
+//                                            the look at a block of a line,
+//                                            which holds the given count of
+//                                            spaces before the block
 //
 // Each way's file builds the reading of a brush over its own classification,
 // and the reader (line_wise_reader.cpp) chooses one way, once, by what the
@@ -47,16 +51,19 @@ struct TByteClasses {
     TLineBits Dots;
 };
 
-// What a way that looks at whole plane lines at once finds, each byte tested
-// against the kind that the index of its token asks for (see TPlaneLineShape):
-// the spaces, all bytes up to the space, the bytes that are as their token
-// wants them, the digits of the numbers and the bytes of the texture with
-// the space before it. Its bytes are marked as far as Classify marks them.
+// What a way that looks at whole plane lines at once finds of a block of a
+// line, each byte tested against the kind that the index of its token asks
+// for (see TPlaneLineShape): the spaces, all bytes up to the space, the bytes
+// that are as their token wants them, the digits of the numbers, the
+// decimal points of the numbers (marked in modern maps only) and the bytes
+// of the texture with the space before it. Its bytes are marked as far as
+// Classify marks them.
 struct TLineLook {
     TLineBits Spaces;
     TLineBits Low;
     TLineBits Good;
     TLineBits NumberDigits;
+    TLineBits NumberPoints;
     TLineBits Texture;
 };
 

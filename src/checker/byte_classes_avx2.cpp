@@ -99,6 +99,36 @@ template <class TShape> KESTRELX_AVX2 inline __m256i KindOf(__m256i index) {
         _mm256_shuffle_epi8(laterKinds, _mm256_sub_epi8(index, _mm256_set1_epi8(TableSize))));
 }
 
+// The bytes of a vector that are as a number wants them, by the byte after
+// each: a digit followed by no sign, and a sign followed by a digit, so that
+// a sign stands only at the start of a number. In modern maps a decimal
+// point followed by a digit too, and a sign followed by a point; a point
+// followed by anything else, as in "1.", is left to the reading of the
+// token.
+struct TNumberBytes {
+    __m256i Good;
+    __m256i Digits;
+    __m256i Points;
+};
+
+template <TMapDialect Dialect>
+KESTRELX_AVX2 inline TNumberBytes NumberBytesOf(__m256i v, __m256i after) {
+    const __m256i isDigit = IsDigit(v);
+    const __m256i isSign = IsSign(v);
+    const __m256i digitAfter = IsDigit(after);
+    const __m256i good = _mm256_or_si256(_mm256_andnot_si256(IsSign(after), isDigit),
+                                         _mm256_and_si256(isSign, digitAfter));
+    if constexpr (Dialect == TMapDialect::Modern) {
+        const __m256i isPoint = Is(v, '.');
+        const __m256i pointGood = _mm256_and_si256(isPoint, digitAfter);
+        const __m256i signBeforePoint = _mm256_and_si256(isSign, Is(after, '.'));
+        return {_mm256_or_si256(good, _mm256_or_si256(pointGood, signBeforePoint)), isDigit,
+                isPoint};
+    } else {
+        return {good, isDigit, _mm256_setzero_si256()};
+    }
+}
+
 struct TAvx2Bytes {
     static constexpr bool CountsBits = true;
     static constexpr bool LooksAtWholeLines = true;
@@ -127,20 +157,26 @@ struct TAvx2Bytes {
     // no token's place is sought one by one. The byte after each, read with
     // it, tells whether a symbol stands alone, whether a space is followed by
     // a token and whether a sign begins its number and is followed by a digit.
-    template <class TShape> KESTRELX_AVX2 static TLineLook LookAtLine(const char* line) {
-        TLineLook look;
-        __m256i spacesBefore = _mm256_setzero_si256();
+    template <class TShape, TMapDialect Dialect>
+    KESTRELX_AVX2 static TLineLook LookAtLine(const char* bytes, std::uint8_t spacesBefore) {
+        // Each class a local of its own, which the compiler keeps in registers.
+        TLineBits spaces;
+        TLineBits low;
+        TLineBits good;
+        TLineBits numberDigits;
+        TLineBits numberPoints;
+        TLineBits texture;
+        __m256i spacesSoFar = _mm256_set1_epi8(static_cast<char>(spacesBefore));
 #pragma GCC unroll 4
         for (std::size_t vector = 0; vector < Vectors; ++vector) {
             // The byte after the last block is readable too: a line starts
             // before the end of the data, so it lies within the readable
             // bytes behind it.
-            const char* at = line + vector * VectorSize;
+            const char* at = bytes + vector * VectorSize;
             const __m256i v = Load(at);
             const __m256i after = Load(at + 1);
             const __m256i isSpace = Is(v, Space);
-            const __m256i isDigit = IsDigit(v);
-            const __m256i index = SpacesUpTo(isSpace, spacesBefore);
+            const __m256i index = SpacesUpTo(isSpace, spacesSoFar);
             // A space takes the index of the token after it, and must be
             // followed by one.
             const __m256i kind = KindOf<TShape>(index);
@@ -150,28 +186,28 @@ struct TAvx2Bytes {
             const __m256i quoteOrSlash = _mm256_or_si256(Is(v, '"'), Is(v, '/'));
             const __m256i goodPlain = _mm256_andnot_si256(_mm256_or_si256(isSpace, quoteOrSlash),
                                                           Is(kind, TShape::PlainKind));
-            // A digit followed by a sign, or a sign by anything but a digit,
-            // would put a sign elsewhere than at the start of a number.
             const __m256i isNumber = Is(kind, TShape::NumberKind);
-            const __m256i goodNumber = _mm256_and_si256(
-                isNumber, _mm256_or_si256(_mm256_andnot_si256(IsSign(after), isDigit),
-                                          _mm256_and_si256(IsSign(v), IsDigit(after))));
-            const __m256i good = _mm256_or_si256(_mm256_or_si256(goodSpace, goodSymbol),
-                                                 _mm256_or_si256(goodPlain, goodNumber));
+            const TNumberBytes number = NumberBytesOf<Dialect>(v, after);
+            const __m256i isGood = _mm256_or_si256(
+                _mm256_or_si256(goodSpace, goodSymbol),
+                _mm256_or_si256(goodPlain, _mm256_and_si256(isNumber, number.Good)));
             const std::uint32_t vectorSpaces = Marks(isSpace);
             const std::uint32_t vectorLow = Marks(IsLow(v));
-            look.Spaces.AddPiece(vector, vectorSpaces);
-            look.Low.AddPiece(vector, vectorLow);
-            look.Good.AddPiece(vector, Marks(good));
-            look.NumberDigits.AddPiece(vector, Marks(_mm256_and_si256(isNumber, isDigit)));
+            spaces.AddPiece(vector, vectorSpaces);
+            low.AddPiece(vector, vectorLow);
+            good.AddPiece(vector, Marks(isGood));
+            numberDigits.AddPiece(vector, Marks(_mm256_and_si256(isNumber, number.Digits)));
+            if constexpr (Dialect == TMapDialect::Modern) {
+                numberPoints.AddPiece(vector, Marks(_mm256_and_si256(isNumber, number.Points)));
+            }
             // The texture's bytes, and the space before it.
             const __m256i textureIndex = _mm256_set1_epi8(static_cast<char>(TShape::TextureToken));
-            look.Texture.AddPiece(vector, Marks(_mm256_cmpeq_epi8(index, textureIndex)));
+            texture.AddPiece(vector, Marks(_mm256_cmpeq_epi8(index, textureIndex)));
             if ((vectorLow & ~vectorSpaces) != 0) {
                 break;
             }
         }
-        return look;
+        return {spaces, low, good, numberDigits, numberPoints, texture};
     }
 };
 
@@ -187,8 +223,8 @@ KESTRELX_AVX2 TByteClasses ClassifyInAvx2(const char* bytes) {
     return TAvx2Bytes::Classify(bytes);
 }
 
-KESTRELX_AVX2 bool SeesPlaneLineInAvx2(const char* line) {
-    return line_wise_detail::SeesPlaneLine<TAvx2Bytes>(line);
+KESTRELX_AVX2 bool SeesPlaneLineInAvx2(std::string_view data, TMapDialect dialect) {
+    return line_wise_detail::SeesPlaneLine<TAvx2Bytes>(data, dialect);
 }
 
 namespace {

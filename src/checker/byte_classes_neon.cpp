@@ -88,17 +88,36 @@ struct TVectorLook {
     uint8x16_t Low;
     uint8x16_t Good;
     uint8x16_t NumberDigits;
+    uint8x16_t NumberPoints;
     uint8x16_t Texture;
 };
 
+// The bytes that are as a number wants them, by the byte after each: a digit
+// followed by no sign, and a sign followed by a digit, so that a sign stands
+// only at the start of a number. In modern maps a decimal point followed by
+// a digit too, and a sign followed by a point; a point followed by anything
+// else, as in "1.", is left to the reading of the token.
+template <TMapDialect Dialect> inline uint8x16_t GoodNumberBytes(uint8x16_t v, uint8x16_t after) {
+    const uint8x16_t isSign = IsSign(v);
+    const uint8x16_t digitAfter = IsDigit(after);
+    const uint8x16_t good =
+        vorrq_u8(vbicq_u8(IsDigit(v), IsSign(after)), vandq_u8(isSign, digitAfter));
+    if constexpr (Dialect == TMapDialect::Modern) {
+        const uint8x16_t pointGood = vandq_u8(Is(v, '.'), digitAfter);
+        const uint8x16_t signBeforePoint = vandq_u8(isSign, Is(after, '.'));
+        return vorrq_u8(good, vorrq_u8(pointGood, signBeforePoint));
+    } else {
+        return good;
+    }
+}
+
 // The kind of each byte's token is looked up in the shape's 32 kinds; an
 // index past them gives 0, which no byte of a plane line's tokens wants.
-template <class TShape>
+template <class TShape, TMapDialect Dialect>
 inline TVectorLook LookAtVector(const char* at, uint8x16_t& spacesBefore, uint8x16x2_t kinds) {
     const uint8x16_t v = Load(at);
     const uint8x16_t after = Load(at + 1);
     const uint8x16_t isSpace = Is(v, Space);
-    const uint8x16_t isDigit = IsDigit(v);
     const uint8x16_t index = SpacesUpTo(isSpace, spacesBefore);
     // A space takes the index of the token after it, and must be followed by one.
     const uint8x16_t kind = vqtbl2q_u8(kinds, index);
@@ -107,16 +126,14 @@ inline TVectorLook LookAtVector(const char* at, uint8x16_t& spacesBefore, uint8x
     const uint8x16_t quoteOrSlash = vorrq_u8(Is(v, '"'), Is(v, '/'));
     const uint8x16_t goodPlain =
         vbicq_u8(Is(kind, TShape::PlainKind), vorrq_u8(isSpace, quoteOrSlash));
-    // A digit followed by a sign, or a sign by anything but a digit, would
-    // put a sign elsewhere than at the start of a number.
     const uint8x16_t isNumber = Is(kind, TShape::NumberKind);
-    const uint8x16_t goodNumber = vandq_u8(
-        isNumber, vorrq_u8(vbicq_u8(isDigit, IsSign(after)), vandq_u8(IsSign(v), IsDigit(after))));
+    const uint8x16_t goodNumber = vandq_u8(isNumber, GoodNumberBytes<Dialect>(v, after));
     const uint8x16_t good =
         vorrq_u8(vorrq_u8(goodSpace, goodSymbol), vorrq_u8(goodPlain, goodNumber));
     // The texture's bytes, and the space before it.
     const uint8x16_t texture = Is(index, static_cast<std::uint8_t>(TShape::TextureToken));
-    return {isSpace, IsLow(v), good, vandq_u8(isNumber, isDigit), texture};
+    return {isSpace, IsLow(v), good, vandq_u8(isNumber, IsDigit(v)), vandq_u8(isNumber, Is(v, '.')),
+            texture};
 }
 
 struct TNeonBytes {
@@ -151,22 +168,27 @@ struct TNeonBytes {
     // number and is followed by a digit. The byte after the last block is
     // readable too: a line starts before the end of the data, so it lies
     // within the readable bytes behind it.
-    template <class TShape> static TLineLook LookAtLine(const char* line) {
+    template <class TShape, TMapDialect Dialect>
+    static TLineLook LookAtLine(const char* bytes, std::uint8_t spacesBefore) {
         const uint8x16x2_t kinds = {
             {vld1q_u8(reinterpret_cast<const std::uint8_t*>(TShape::Kinds.data())),
              vld1q_u8(reinterpret_cast<const std::uint8_t*>(TShape::Kinds.data() + VectorSize))}};
         TLineLook look;
-        uint8x16_t spacesBefore = vdupq_n_u8(0);
+        uint8x16_t spacesSoFar = vdupq_n_u8(spacesBefore);
         for (std::size_t block = 0; block < Blocks; ++block) {
-            const char* at = line + block * BlockSize;
-            const TVectorLook first = LookAtVector<TShape>(at, spacesBefore, kinds);
-            const TVectorLook second = LookAtVector<TShape>(at + VectorSize, spacesBefore, kinds);
+            const char* at = bytes + block * BlockSize;
+            const TVectorLook first = LookAtVector<TShape, Dialect>(at, spacesSoFar, kinds);
+            const TVectorLook second =
+                LookAtVector<TShape, Dialect>(at + VectorSize, spacesSoFar, kinds);
             const std::uint32_t blockSpaces = Marks(first.Spaces, second.Spaces);
             const std::uint32_t blockLow = Marks(first.Low, second.Low);
             look.Spaces.AddPiece(block, blockSpaces);
             look.Low.AddPiece(block, blockLow);
             look.Good.AddPiece(block, Marks(first.Good, second.Good));
             look.NumberDigits.AddPiece(block, Marks(first.NumberDigits, second.NumberDigits));
+            if constexpr (Dialect == TMapDialect::Modern) {
+                look.NumberPoints.AddPiece(block, Marks(first.NumberPoints, second.NumberPoints));
+            }
             look.Texture.AddPiece(block, Marks(first.Texture, second.Texture));
             if ((blockLow & ~blockSpaces) != 0) {
                 break;
@@ -182,8 +204,8 @@ TByteClasses ClassifyInNeon(const char* bytes) {
     return TNeonBytes::Classify(bytes);
 }
 
-bool SeesPlaneLineInNeon(const char* line) {
-    return line_wise_detail::SeesPlaneLine<TNeonBytes>(line);
+bool SeesPlaneLineInNeon(std::string_view data, TMapDialect dialect) {
+    return line_wise_detail::SeesPlaneLine<TNeonBytes>(data, dialect);
 }
 
 bool ReadBrushBodyInNeon(const TLinesHeld& lines, TMapDialect dialect,

@@ -64,15 +64,15 @@ TByteClasses TLineWiseReader::Classify(TWay way, const char* bytes) {
     return ClassifyInPlainBytes(bytes);
 }
 
-bool TLineWiseReader::SeesPlaneLine(TWay way, const char* line) {
+bool TLineWiseReader::SeesPlaneLine(TWay way, std::string_view data, TMapDialect dialect) {
     if constexpr (Avx2WayBuilt) {
         if (way == TWay::Avx2) {
-            return SeesPlaneLineInAvx2(line);
+            return SeesPlaneLineInAvx2(data, dialect);
         }
     }
     if constexpr (NeonWayBuilt) {
         if (way == TWay::Neon) {
-            return SeesPlaneLineInNeon(line);
+            return SeesPlaneLineInNeon(data, dialect);
         }
     }
     return false;

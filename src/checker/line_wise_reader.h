@@ -102,9 +102,11 @@ public:
     static std::vector<TWay> WaysAvailable();
     static TByteClasses Classify(TWay way, const char* bytes);
     // Whether a way sees at once, by looking at the whole line, that the
-    // line at a place is a plane line; false for a way that does not look
-    // at whole lines, which reads each line's tokens.
-    static bool SeesPlaneLine(TWay way, const char* line);
+    // data starts with a plane line of the dialect; false for a way that
+    // does not look at whole lines, which reads each line's tokens. The
+    // data is held as the lexer holds it, with readable bytes behind it.
+    static bool SeesPlaneLine(TWay way, std::string_view data,
+                              TMapDialect dialect = TMapDialect::Classic);
 
 private:
     static bool Forced;

@@ -40,11 +40,11 @@ bool ProcessorRunsAvx2Way();
 bool ReadBrushBodyInAvx2(const TLinesHeld& lines, TMapDialect dialect,
                          TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInAvx2(const char* bytes);
-bool SeesPlaneLineInAvx2(const char* line);
+bool SeesPlaneLineInAvx2(std::string_view data, TMapDialect dialect);
 bool ReadBrushBodyInNeon(const TLinesHeld& lines, TMapDialect dialect,
                          TLineWiseReader::TPlace& place, std::vector<TPlaneTexture>& textures);
 TByteClasses ClassifyInNeon(const char* bytes);
-bool SeesPlaneLineInNeon(const char* line);
+bool SeesPlaneLineInNeon(std::string_view data, TMapDialect dialect);
 
 namespace line_wise_detail {
 
@@ -78,9 +78,10 @@ inline bool CommentLine(const TLinesHeld& lines, std::size_t begin, std::size_t&
 }
 
 // What a look at a whole plane line tells: a plane line, or none, or neither
-// for sure (a number in other text than short decimals, a quote or slash in
-// a texture or flag), which the reading of its tokens then decides; or a
-// line longer than the bytes looked at.
+// for sure (a number that the look does not vouch for, such as hexadecimal
+// text, a long integer or an exponent; a quote or slash in a texture or
+// flag), which the reading of its tokens then decides; or a line longer than
+// the bytes looked at.
 enum class TPlaneLineLook { Plane, NotPlane, Unsure, Long };
 
 struct TPlaneLineSight {
@@ -89,9 +90,39 @@ struct TPlaneLineSight {
     std::size_t TextureLength = 0;
 };
 
-// A line of more tokens than a plane line's comes out as no plane line by its
-// count of spaces, whatever kinds its later bytes were given.
-template <class TShape>
+// Whether a number holds two decimal points. Adding the points to the bytes
+// of the tokens carries from each number's first point through the rest of
+// the number to the space after it, so that a second point in the same
+// number is one that a carry reaches. The carry out of the block is carried
+// into the next one.
+inline bool HasTwoPointsInANumber(TLineBits tokenBytes, TLineBits points, std::uint64_t& carry) {
+    const auto add = [&carry](std::uint64_t bytes, std::uint64_t marks) {
+        const std::uint64_t sum = bytes + marks + carry;
+        carry = ((bytes & marks) | ((bytes | marks) & ~sum)) >> (WordBits - 1);
+        return sum ^ bytes ^ marks;
+    };
+    const std::uint64_t low = add(tokenBytes.Low, points.Low);
+    const std::uint64_t high = add(tokenBytes.High, points.High);
+    return ((TLineBits{low, high}) & points).Empty() == false;
+}
+
+// The numbers of the bytes of a line looked at (those in inLine) as Num
+// wants them, beyond what each byte shows: in classic maps, integer text
+// that no limit can reject, no more than nine digits in a row; in modern
+// maps, decimal text, of any length, at most one point in each number.
+template <TMapDialect Dialect>
+inline bool AreNumbersLookedAt(const TLineLook& look, TLineBits inLine, std::uint64_t& carry) {
+    if constexpr (Dialect == TMapDialect::Modern) {
+        return !HasTwoPointsInANumber(inLine & ~look.Spaces, look.NumberPoints & inLine, carry);
+    } else {
+        return !HasTenInARow(look.NumberDigits & inLine);
+    }
+}
+
+// What a look at a line in one block tells. A line of more tokens than a
+// plane line's comes out as no plane line by its count of spaces, whatever
+// kinds its later bytes were given.
+template <class TShape, TMapDialect Dialect>
 inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
                                    TPlaneLineSight& sight) {
     // The line ends at the first byte up to the blank that is not a space.
@@ -105,15 +136,95 @@ inline TPlaneLineLook ConcludeLook(const char* line, const TLineLook& look,
     if (length == 0 || (look.Spaces & inLine).Count() != TShape::SpaceCount) {
         return TPlaneLineLook::NotPlane;
     }
-    // Every byte as its token wants it, and no number of ten digits or more.
+    // Every byte as its token wants it, and the numbers as Num wants them.
     const TLineBits wrong = inLine & ~look.Good;
-    if (line[0] == ' ' || !wrong.Empty() || HasTenInARow(look.NumberDigits & inLine)) {
+    std::uint64_t carry = 0;
+    if (line[0] == ' ' || !wrong.Empty() || !AreNumbersLookedAt<Dialect>(look, inLine, carry)) {
         return TPlaneLineLook::Unsure;
     }
     sight.Length = length;
     sight.TextureStart = look.Texture.First() + 1;
     sight.TextureLength = look.Texture.Count() - 1;
     return TPlaneLineLook::Plane;
+}
+
+// What a look at a line in two blocks tells: one that the first block holds
+// no end of, and in which the second block goes on counting the tokens.
+template <class TShape, TMapDialect Dialect>
+inline TPlaneLineLook ConcludeLongLook(const char* line, const TLineLook& first,
+                                       const TLineLook& second, TPlaneLineSight& sight) {
+    const TLineBits ends = second.Low & ~second.Spaces;
+    std::size_t secondLength = 0;
+    if (!ends.FindFirst(secondLength)) {
+        return TPlaneLineLook::Long;
+    }
+    const TLineBits inSecond = TLineBits::Below(secondLength);
+    if (first.Spaces.Count() + (second.Spaces & inSecond).Count() != TShape::SpaceCount) {
+        return TPlaneLineLook::NotPlane;
+    }
+    const TLineBits wrong = ~first.Good | (inSecond & ~second.Good);
+    std::uint64_t carry = 0;
+    const bool numbers = AreNumbersLookedAt<Dialect>(first, ~TLineBits{}, carry) &&
+                         AreNumbersLookedAt<Dialect>(second, inSecond, carry);
+    // Nine digits in a row may stand on either side of the blocks' border.
+    constexpr unsigned HalfWord = WordBits / 2;
+    const TLineBits acrossBorder = {(first.NumberDigits.High >> HalfWord) |
+                                        ((second.NumberDigits & inSecond).Low << HalfWord),
+                                    0};
+    const bool acrossBorderTooLong = Dialect == TMapDialect::Classic && HasTenInARow(acrossBorder);
+    if (line[0] == ' ' || !wrong.Empty() || !numbers || acrossBorderTooLong) {
+        return TPlaneLineLook::Unsure;
+    }
+    const TLineBits secondTexture = second.Texture & inSecond;
+    sight.Length = LineWiseLookahead + secondLength;
+    sight.TextureStart = (first.Texture.Empty() ? LineWiseLookahead + secondTexture.First()
+                                                : first.Texture.First()) +
+                         1;
+    sight.TextureLength = first.Texture.Count() + secondTexture.Count() - 1;
+    return TPlaneLineLook::Plane;
+}
+
+// A look at the line at a place, of which the given count of bytes are data:
+// in one block, or in two when the data goes on past the first, so that the
+// second block starts within the data and lies within the bytes that may be
+// read.
+template <class TShape, TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline TPlaneLineLook
+LookAtPlaneLineByItsRules(const char* line, std::size_t data, TPlaneLineSight& sight) {
+    const TLineLook first = TBytes::template LookAtLine<TShape, Dialect>(line, 0);
+    const TPlaneLineLook look = ConcludeLook<TShape, Dialect>(line, first, sight);
+    if (look != TPlaneLineLook::Long || data <= LineWiseLookahead) {
+        return look;
+    }
+    const std::size_t spaces = first.Spaces.Count();
+    if (spaces > TShape::SpaceCount) {
+        return TPlaneLineLook::NotPlane;
+    }
+    const TLineLook second = TBytes::template LookAtLine<TShape, Dialect>(
+        line + LineWiseLookahead, static_cast<std::uint8_t>(spaces));
+    return ConcludeLongLook<TShape, Dialect>(line, first, second, sight);
+}
+
+// Most plane lines of modern maps hold whole numbers only, as those of
+// classic maps do, and a look by the classic rules costs less than one by
+// the modern rules, which must mark the decimal points too. A line of a
+// modern map is therefore looked at by the classic rules first: a line
+// that they see as a plane line, or as none, is so by the modern rules too,
+// as a short whole number is decimal text and the tokens are counted alike.
+// Only a line they are unsure of, or that is longer than one block, is
+// looked at again by the modern rules.
+template <class TShape, TMapDialect Dialect, class TBytes>
+[[gnu::always_inline]] inline TPlaneLineLook LookAtPlaneLine(const char* line, std::size_t data,
+                                                             TPlaneLineSight& sight) {
+    if constexpr (Dialect == TMapDialect::Modern) {
+        constexpr TMapDialect Classic = TMapDialect::Classic;
+        const TPlaneLineLook look = ConcludeLook<TShape, Classic>(
+            line, TBytes::template LookAtLine<TShape, Classic>(line, 0), sight);
+        if (look == TPlaneLineLook::Plane || look == TPlaneLineLook::NotPlane) {
+            return look;
+        }
+    }
+    return LookAtPlaneLineByItsRules<TShape, Dialect, TBytes>(line, data, sight);
 }
 
 // Writes the place after each of the first marks of the word, from the given
@@ -410,15 +521,27 @@ template <class TShape, TMapDialect Dialect, class TBytes>
     return true;
 }
 
-// Whether a way that looks at whole lines sees a plane line at once.
-template <class TBytes> inline bool SeesPlaneLine(const char* line) {
+// Whether a way that looks at whole lines sees at once that the data starts
+// with a plane line: of the classic shape in classic maps, of either shape
+// in modern ones.
+template <class TBytes>
+[[gnu::always_inline]] inline bool SeesPlaneLine(std::string_view data, TMapDialect dialect) {
     TPlaneLineSight sight;
-    return ConcludeLook<TQuakePlaneLine>(line, TBytes::template LookAtLine<TQuakePlaneLine>(line),
-                                         sight) == TPlaneLineLook::Plane;
+    const auto sees = [](TPlaneLineLook look) { return look == TPlaneLineLook::Plane; };
+    if (dialect == TMapDialect::Classic) {
+        return sees(LookAtPlaneLine<TQuakePlaneLine, TMapDialect::Classic, TBytes>(
+            data.data(), data.size(), sight));
+    }
+    return sees(LookAtPlaneLine<TValvePlaneLine, TMapDialect::Modern, TBytes>(
+               data.data(), data.size(), sight)) ||
+           sees(LookAtPlaneLine<TQuakePlaneLine, TMapDialect::Modern, TBytes>(data.data(),
+                                                                              data.size(), sight));
 }
 
 // A plane line at the given place: its texture and the place of the next
-// line. A way that looks at whole lines decides most lines at once.
+// line. A way that looks at whole lines decides most lines at once; a line
+// longer than it looks at is no plane line, as the reading of its classes
+// would find too.
 template <class TShape, TMapDialect Dialect, class TBytes>
 [[gnu::always_inline]] inline bool PlaneLine(const TLinesHeld& lines, std::size_t begin,
                                              TPlaneTexture& texture, std::size_t& next) {
@@ -428,16 +551,15 @@ template <class TShape, TMapDialect Dialect, class TBytes>
     if constexpr (TBytes::LooksAtWholeLines) {
         const char* line = lines.Text.data() + begin;
         TPlaneLineSight sight;
-        switch (ConcludeLook<TShape>(line, TBytes::template LookAtLine<TShape>(line), sight)) {
+        switch (LookAtPlaneLine<TShape, Dialect, TBytes>(line, lines.Text.size() - begin, sight)) {
         case TPlaneLineLook::NotPlane:
+        case TPlaneLineLook::Long:
             return false;
         case TPlaneLineLook::Plane:
             texture.Name = {line + sight.TextureStart, sight.TextureLength};
             texture.Column = static_cast<std::int64_t>(sight.TextureStart) + 1;
             next = lines.NextLineAfter(begin + sight.Length);
             return next != 0;
-        case TPlaneLineLook::Long:
-            return LongPlaneLine<TShape, Dialect, TBytes>(lines, begin, texture, next);
         case TPlaneLineLook::Unsure:
             break;
         }

@@ -72,6 +72,10 @@ const std::string Other = "( -1728 1600 -272 ) ( $1F -0 +7 ) ( 1 2 3 ) *04water1
 // bytes, with numbers of nine digits; and the same with one of ten.
 const std::string Long = "( -123456789 987654321 +12345678 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
                          "SKY_TEXTURE_4 123456789 -16 +0 1.000000 1.000000\r\n";
+// Longer than the bytes looked at in one block.
+const std::string LongerThanABlock =
+    "( -123456789 987654321 +12345678 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
+    "SKY_TEXTURE_OF_A_NAME_THAT_TAKES_MANY_BYTES 123456789 -16 +0 1.000000 1.000000\r\n";
 const std::string TenDigits = "( 1234567890 0 0 ) ( 1 -22 333 ) ( -4444 55555 666666 ) "
                               "SKY_TEXTURE_4 12 -16 +0 1.000000 1.000000\r\n";
 
@@ -124,37 +128,6 @@ TEST(LineWiseReader, ReadsNothingOfABrushOfAnotherShape) {
     }
 }
 
-// A way that looks at whole lines decides the plane lines of every length at
-// once and leaves the rest to the reading of their tokens; a look that never
-// decided would read the same, only slower.
-TEST(LineWiseReader, LookAtWholeLinesDecidesPlaneLines) {
-    const std::string longName(60, 'w');
-    const std::vector<std::string> planes = {
-        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1",
-        "( -128 256 -64 ) ( 128 -256 64 ) ( +1 0 -0 ) base_floor -16 8 90 1 1",
-        "( -123456789 2 3 ) ( 4 5 6 ) ( 7 8 9 ) " + longName + " 0 0 0 1 1",
-    };
-    const std::vector<std::string> others = {
-        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) \"a\" 0 0 0 1 1",
-        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1",
-        "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1 1",
-        "( 1 2- 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1",
-    };
-    for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
-        if (way != TLineWiseReader::TWay::Avx2 && way != TLineWiseReader::TWay::Neon) {
-            continue;
-        }
-        for (const std::string& line : planes) {
-            const THeldData data(line + "\r\n");
-            EXPECT_TRUE(TLineWiseReader::SeesPlaneLine(way, data.Held.data())) << line;
-        }
-        for (const std::string& line : others) {
-            const THeldData data(line + "\r\n");
-            EXPECT_FALSE(TLineWiseReader::SeesPlaneLine(way, data.Held.data())) << line;
-        }
-    }
-}
-
 // Modern maps: LF line ends, a comment before a brush, and Valve 220 planes,
 // one with decimals and longer than the bytes classified at once.
 const std::string Valve =
@@ -162,6 +135,77 @@ const std::string Valve =
 const std::string LongValve =
     "( -1664.0625 1792.0625 -256.0625 ) ( -1663.5 1792.5 -256.5 ) ( -1664.25 1792.5 -255.25 ) "
     "city4_1 [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n";
+
+// A plane line with the given number at the given byte, its texture's name
+// made as long as that takes: in the classic shape the y-offset, in the
+// Valve 220 shape the offset of the second axis.
+std::string PlaneLineWithNumberAt(std::size_t place, const std::string& number, bool valve) {
+    const std::string points = "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) ";
+    const std::string before = valve ? " [ 1 0 0 0 ] [ 0 1 0 " : " 0 ";
+    const std::string after = valve ? " ] 0 1 1" : " 0 1 1";
+    const std::string name(place - points.size() - before.size(), 'w');
+    return points + name + before + number + after;
+}
+
+// A way that looks at whole lines decides the plane lines of every length at
+// once, up to twice the bytes it looks at in one block, and leaves the rest
+// to the reading of their tokens; a look that never decided would read the
+// same, only slower. The second block goes on from the first: a number
+// across the border between them is one number.
+TEST(LineWiseReader, LookAtWholeLinesDecidesPlaneLines) {
+    constexpr TLineWiseReader::TMapDialect Classic = TLineWiseReader::TMapDialect::Classic;
+    constexpr TLineWiseReader::TMapDialect Modern = TLineWiseReader::TMapDialect::Modern;
+    const std::string longName(60, 'w');
+    const std::size_t border = LineWiseLookahead;
+    struct TCase {
+        std::string Line;
+        TLineWiseReader::TMapDialect Dialect;
+        bool Seen;
+    };
+    const std::vector<TCase> cases = {
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1", Classic, true},
+        {"( -128 256 -64 ) ( 128 -256 64 ) ( +1 0 -0 ) base_floor -16 8 90 1 1", Classic, true},
+        {"( -123456789 2 3 ) ( 4 5 6 ) ( 7 8 9 ) " + longName + " 0 0 0 1 1", Classic, true},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) \"a\" 0 0 0 1 1", Classic, false},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1", Classic, false},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1 1", Classic, false},
+        {"( 1 2- 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1", Classic, false},
+        // Decimals are numbers in modern maps only.
+        {"( 1.5 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1", Classic, false},
+        {"( 1.5 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1", Modern, true},
+        {"( -1664.0625 .5 -.5 ) ( +4.0 5 6 ) ( 7 8 9 ) a 0 0 0 1 1", Modern, true},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5", Modern, true},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a [ 0 1 0 0 ] [ 0 0 -1 1.2.5 ] 0 0.5 0.5", Modern, false},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a [ 0 1 0 0 ] [ 0 0 -1 1.-5 ] 0 0.5 0.5", Modern, false},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a [ 0 1 0 0 ] [ 0 0 -1 . ] 0 0.5 0.5", Modern, false},
+        {"( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1", Classic, false},
+        // Longer than one block: nine digits across the border, but not ten;
+        // one point on either side of it, but not two in one number.
+        {PlaneLineWithNumberAt(border - 4, "123456789", false), Classic, true},
+        {PlaneLineWithNumberAt(border - 4, "1234567890", false), Classic, false},
+        {PlaneLineWithNumberAt(border - 2, "1.5", true), Modern, true},
+        {PlaneLineWithNumberAt(border - 2, "12.5", true), Modern, true},
+        {PlaneLineWithNumberAt(border - 2, "1.2.5", true), Modern, false},
+        {PlaneLineWithNumberAt(border + 60, "1.25", true), Modern, true},
+        {PlaneLineWithNumberAt(border + 60, "1..25", true), Modern, false},
+        {PlaneLineWithNumberAt(border + 60, "1.25", true) + " 1", Modern, false},
+        {PlaneLineWithNumberAt(border + 60, "1.2-5", true), Modern, false},
+        // Longer than two blocks: left to the reading of the tokens.
+        {PlaneLineWithNumberAt(2 * border + 10, "1", true), Modern, false},
+    };
+    for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
+        if (way != TLineWiseReader::TWay::Avx2 && way != TLineWiseReader::TWay::Neon) {
+            continue;
+        }
+        for (const TCase& test : cases) {
+            const THeldData data(test.Line + "\n");
+            EXPECT_EQ(test.Seen,
+                      TLineWiseReader::SeesPlaneLine(way, data.View().Text, test.Dialect))
+                << test.Line;
+        }
+    }
+}
+
 constexpr TLineWiseReader::TMapDialect Modern = TLineWiseReader::TMapDialect::Modern;
 
 TEST(LineWiseReader, ReadsModernBrushesAndPassesOverCommentLines) {
@@ -212,8 +256,8 @@ ReadingOf(const std::string& text, TLineWiseReader::TWay way,
 
 TEST(LineWiseReader, ReadsTheSameInEveryWay) {
     const std::string brushes = Plane + Other + Plane + Long + "}\r\n{\r\n" + Plane + Long + Other +
-                                TenDigits + "}\r\n{\r\n" + Other + Long + Other + Other +
-                                "}\r\n}\r\n";
+                                TenDigits + "}\r\n{\r\n" + Other + LongerThanABlock + Other +
+                                Other + "}\r\n}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.9") + '\0' + '\x80';
     constexpr TLineWiseReader::TWay Plain = TLineWiseReader::TWay::PlainBytes;
     for (const TLineWiseReader::TWay way : TLineWiseReader::WaysAvailable()) {
