@@ -2,6 +2,7 @@
 
 #include "common/failures.h"
 #include "common/platform.h"
+#include "lexer/read_ahead.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,15 @@ TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockS
                                    TLineEnds lineEnds)
     : BlockSize(std::max<std::size_t>(blockSize, 1)), LineEnds(lineEnds) {
     OpenInput(fileName);
-    AllocateBuffer(BlockSize);
+    // Each storage holds a block behind a block's room for the bytes kept
+    // from the block before, which are put just before it.
+    StorageSize = 2 * BlockSize;
+    SpareSize = StorageSize;
+    Storage = NewStorage(StorageSize);
+    Spare = NewStorage(SpareSize);
+    Buffer = Storage.get() + BlockSize;
+    ReadAhead = std::make_unique<TReadAhead>(InputFile, CtrlZ);
+    ReadAhead->Start(Spare.get() + BlockSize, BlockSize);
     ReadNextLine();
 }
 
@@ -40,28 +49,31 @@ TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TLineEnds li
     : BlockSize(1), LineEnds(lineEnds) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
-    AllocateBuffer(text.size());
+    Storage = NewStorage(text.size());
+    Buffer = Storage.get();
     // An empty view may hold no pointer at all, which memcpy must never get.
-    text.copy(Buffer.get(), text.size());
+    text.copy(Buffer, text.size());
     DataEnd = text.size();
     InputExhausted = true;
     ReadNextLine();
 }
 
-void TLexicalAnalyser::AllocateBuffer(std::size_t capacity) {
+std::unique_ptr<char[]> TLexicalAnalyser::NewStorage(std::size_t capacity) {
     // Every byte starts as zero, so that a scan past the data never reads an
     // undefined one.
-    Buffer = std::make_unique<char[]>(capacity + ReadablePadding);
-    Capacity = capacity;
+    return std::make_unique<char[]>(capacity + ReadablePadding);
 }
 
 TLexicalAnalyser::~TLexicalAnalyser() {
+    // A read under way ends before its file is closed.
+    ReadAhead.reset();
     if (OwnsInputFile && InputFile != nullptr) {
         std::fclose(InputFile);
     }
 }
 
 void TLexicalAnalyser::Close() {
+    ReadAhead.reset();
     if (OwnsInputFile && InputFile != nullptr) {
         std::FILE* file = InputFile;
         InputFile = nullptr;
@@ -95,41 +107,53 @@ std::size_t TLexicalAnalyser::KeepFrom(std::size_t lineStart) const {
 }
 
 std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
-    // Move the bytes still needed to the front, so that the buffer grows only
-    // when one line (or token) is longer than a block.
-    const std::size_t shift = keepFrom;
-    if (shift > 0) {
-        std::memmove(Buffer.get(), Buffer.get() + shift, DataEnd - shift);
-        DataEnd -= shift;
-        LineBegin -= std::min(LineBegin, shift);
-        LineEnd -= std::min(LineEnd, shift);
-        Pos -= std::min(Pos, shift);
-        NextLineBegin -= std::min(NextLineBegin, shift);
-        if (ReadingToken && !TokenInStore) {
-            TokenBegin -= shift;
-        }
+    const TReadAhead::TRead read = ReadAhead->Take();
+    if (read.Failed) {
+        RaiseInOutError(read.ErrorCode);
     }
-    // The buffer grows only when less than half a block is free: a short map
-    // then never costs more than one block.
-    if (Capacity - DataEnd < std::max<std::size_t>(BlockSize / 2, 1)) {
-        const std::size_t wanted = std::max(Capacity * 2, DataEnd + BlockSize);
-        std::unique_ptr<char[]> held = std::move(Buffer);
-        AllocateBuffer(wanted);
-        std::memcpy(Buffer.get(), held.get(), DataEnd);
-    }
-    errno = 0;
-    const std::size_t room = std::min(BlockSize, Capacity - DataEnd);
-    const std::size_t got = std::fread(Buffer.get() + DataEnd, 1, room, InputFile);
-    if (got == 0) {
-        if (std::ferror(InputFile) != 0) {
-            RaiseInOutError(LastErrorCode());
-        }
+    if (read.Got == 0) {
         InputExhausted = true;
-        return shift;
+        return 0;
     }
-    const std::size_t ctrlZ = FindByteFar(Buffer.get(), DataEnd, DataEnd + got, CtrlZ);
-    InputExhausted = ctrlZ < DataEnd + got;
-    DataEnd = ctrlZ;
+    // The bytes still needed go just before the block read, in its storage,
+    // and the storage they leave takes the next block.
+    const std::size_t kept = DataEnd - keepFrom;
+    char* const block = Spare.get() + BlockSize;
+    if (kept <= BlockSize) {
+        std::memcpy(block - kept, Buffer + keepFrom, kept);
+        std::swap(Storage, Spare);
+        std::swap(StorageSize, SpareSize);
+        Buffer = block - kept;
+    } else {
+        // A line (or token) longer than a block stays at the start of its
+        // storage, which grows by doubling, and the block is copied behind
+        // it. Every storage is as large as the spare at least, which it may
+        // become.
+        if (kept + read.Got > StorageSize) {
+            const std::size_t size = std::max({2 * StorageSize, kept + read.Got, 2 * BlockSize});
+            std::unique_ptr<char[]> grown = NewStorage(size);
+            std::memcpy(grown.get(), Buffer + keepFrom, kept);
+            Storage = std::move(grown);
+            StorageSize = size;
+        } else {
+            std::memmove(Storage.get(), Buffer + keepFrom, kept);
+        }
+        Buffer = Storage.get();
+        std::memcpy(Buffer + kept, block, read.Got);
+    }
+    DataEnd = kept + read.BeforeMark;
+    InputExhausted = read.BeforeMark < read.Got;
+    const std::size_t shift = keepFrom;
+    LineBegin -= std::min(LineBegin, shift);
+    LineEnd -= std::min(LineEnd, shift);
+    Pos -= std::min(Pos, shift);
+    NextLineBegin -= std::min(NextLineBegin, shift);
+    if (ReadingToken && !TokenInStore) {
+        TokenBegin -= shift;
+    }
+    if (!InputExhausted) {
+        ReadAhead->Start(Spare.get() + BlockSize, BlockSize);
+    }
     return shift;
 }
 
@@ -140,7 +164,7 @@ void TLexicalAnalyser::ReadNextLine() {
     std::size_t begin = NextLineBegin;
     std::size_t scan = begin;
     for (;;) {
-        scan = lexer_detail::FindLineEnd(Buffer.get(), scan, DataEnd, LineEnds);
+        scan = lexer_detail::FindLineEnd(Buffer, scan, DataEnd, LineEnds);
         if (scan < DataEnd || InputExhausted) {
             break;
         }
@@ -156,7 +180,7 @@ void TLexicalAnalyser::ReadNextLine() {
         if (next + 1 == DataEnd && !InputExhausted) {
             next -= ReadBlock(KeepFrom(LineBegin));
         }
-        next += lexer_detail::LineEndSize(Buffer.get(), next, DataEnd);
+        next += lexer_detail::LineEndSize(Buffer, next, DataEnd);
     }
     if (LinePending) {
         ++FLineNumber;
@@ -279,7 +303,7 @@ void TLexicalAnalyser::ReadPlainTokenRest() {
 void TLexicalAnalyser::ReadQuotedToken() {
     // The token never spans lines; it ends after its closing quote, or after a
     // line feed inside the line, or before a NUL, or where the line ends.
-    const std::size_t stop = FindQuotedTokenEnd(Buffer.get(), Pos, LineEnd);
+    const std::size_t stop = FindQuotedTokenEnd(Buffer, Pos, LineEnd);
     if (stop < LineEnd) {
         CurrentChar = static_cast<unsigned char>(Buffer[stop]);
         Pos = stop + 1;

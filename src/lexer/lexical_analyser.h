@@ -16,6 +16,7 @@
 #pragma once
 
 #include "common/line_masks.h"
+#include "lexer/read_ahead.h"
 
 #include <array>
 #include <cstddef>
@@ -122,10 +123,10 @@ public:
     void Close();
 
     std::string_view Token() const {
-        return {TokenInStore ? TokenStore.data() : Buffer.get() + TokenBegin, TokenLength};
+        return {TokenInStore ? TokenStore.data() : Buffer + TokenBegin, TokenLength};
     }
     // The text of the line most recently read, without its line end.
-    std::string_view Line() const { return {Buffer.get() + LineBegin, LineEnd - LineBegin}; }
+    std::string_view Line() const { return {Buffer + LineBegin, LineEnd - LineBegin}; }
     // 1-based index in Line() of the next character to deliver.
     std::int64_t Column() const { return static_cast<std::int64_t>(Pos - LineBegin) + 1; }
     // Line of the current token; after the end-of-input token, the line count.
@@ -170,7 +171,7 @@ public:
         if (!LinePending || Pos != LineBegin) {
             return {};
         }
-        return {{Buffer.get() + Pos, DataEnd - Pos}, FLineNumber + 1, LineEnds};
+        return {{Buffer + Pos, DataEnd - Pos}, FLineNumber + 1, LineEnds};
     }
     // Goes on at the start of a line of LinesHeld().Text, which begins at the
     // given place there and has the given number: the next token is the first
@@ -184,11 +185,12 @@ private:
     static std::size_t FindTokenEnd(const char* bytes, std::size_t from, std::size_t end);
     static std::size_t FindQuotedTokenEnd(const char* bytes, std::size_t from, std::size_t end);
     std::string_view ReadToken();
-    void AllocateBuffer(std::size_t capacity);
+    static std::unique_ptr<char[]> NewStorage(std::size_t capacity);
     void OpenInput(std::string_view fileName);
     void ReadNextLine();
-    // Reads more input behind the data held, keeping the bytes from keepFrom
-    // on; returns by how much the kept bytes moved towards the start.
+    // Takes the next block of input behind the data held, keeping the bytes
+    // from keepFrom on; returns by how much the kept bytes moved towards the
+    // start.
     std::size_t ReadBlock(std::size_t keepFrom);
     std::size_t KeepFrom(std::size_t lineStart) const;
     unsigned char NextChar();
@@ -204,9 +206,14 @@ private:
     TLineEnds LineEnds;
 
     // Buffer[0, DataEnd) holds input not yet passed by the reading; nothing
-    // beyond a Ctrl-Z is ever stored.
-    std::unique_ptr<char[]> Buffer;
-    std::size_t Capacity = 0;
+    // beyond a Ctrl-Z is ever stored. It lies in Storage, and the next block
+    // is read into Spare while it is read, one block from its start.
+    std::unique_ptr<char[]> Storage;
+    std::size_t StorageSize = 0;
+    std::unique_ptr<char[]> Spare;
+    std::size_t SpareSize = 0;
+    char* Buffer = nullptr;
+    std::unique_ptr<TReadAhead> ReadAhead;
     std::size_t DataEnd = 0;
     bool InputExhausted = false;
 
@@ -230,7 +237,7 @@ private:
 };
 
 inline bool TLexicalAnalyser::ReadTokenWithinLine() {
-    const char* bytes = Buffer.get();
+    const char* bytes = Buffer;
     std::size_t start = Pos;
     while (start < LineEnd && lexer_detail::IsBlank(bytes[start])) {
         ++start;
