@@ -16,7 +16,6 @@
 #pragma once
 
 #include "common/line_masks.h"
-#include "lexer/read_ahead.h"
 
 #include <array>
 #include <cstddef>
@@ -94,6 +93,8 @@ inline std::size_t LineEndSize(const char* bytes, std::size_t at, std::size_t en
 } // namespace lexer_detail
 
 using lexer_detail::TLineEnds;
+
+class TReadAhead;
 
 class TLexicalAnalyser {
 public:
@@ -206,8 +207,8 @@ private:
     TLineEnds LineEnds;
 
     // Buffer[0, DataEnd) holds input not yet passed by the reading; nothing
-    // beyond a Ctrl-Z is ever stored. It lies in Storage, and the next block
-    // is read into Spare while it is read, one block from its start.
+    // beyond a Ctrl-Z is ever stored. It lies in Storage; while it is
+    // checked, the next block is read into Spare, one block from its start.
     std::unique_ptr<char[]> Storage;
     std::size_t StorageSize = 0;
     std::unique_ptr<char[]> Spare;
