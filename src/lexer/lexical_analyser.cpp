@@ -17,6 +17,11 @@ using lexer_detail::LineFeed;
 
 constexpr char CtrlZ = '\x1a';
 
+// A block smaller than this is read when it is needed: handing it to the
+// reading thread and back would cost more than its read. Only the tests read
+// in blocks so small.
+constexpr std::size_t ReadAheadFrom = 64 * 1024;
+
 static_assert(SearchOverrun <= TLexicalAnalyser::ReadablePadding,
               "the searches for line ends and Ctrl-Z read behind the data no further than the "
               "buffer allows");
@@ -40,7 +45,7 @@ TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockS
     Storage = NewStorage(StorageSize);
     Spare = NewStorage(SpareSize);
     Buffer = Storage.get() + BlockSize;
-    ReadAhead = std::make_unique<TReadAhead>(InputFile, CtrlZ);
+    ReadAhead = std::make_unique<TReadAhead>(InputFile, CtrlZ, BlockSize >= ReadAheadFrom);
     ReadAhead->Start(Spare.get() + BlockSize, BlockSize);
     ReadNextLine();
 }

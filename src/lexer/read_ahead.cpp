@@ -8,7 +8,11 @@
 
 namespace kestrelx {
 
-TReadAhead::TReadAhead(std::FILE* file, char endMark) : File(file), EndMark(endMark) {
+TReadAhead::TReadAhead(std::FILE* file, char endMark, bool inItsOwnThread)
+    : File(file), EndMark(endMark) {
+    if (!inItsOwnThread) {
+        return;
+    }
     try {
         Worker = std::thread([this] { Work(); });
     } catch (const std::system_error&) {

@@ -25,7 +25,9 @@ public:
         int ErrorCode = 0;
     };
 
-    TReadAhead(std::FILE* file, char endMark);
+    // Without a thread of its own (or when the system refuses one), each
+    // read is made when it is started.
+    TReadAhead(std::FILE* file, char endMark, bool inItsOwnThread);
     // Waits for a read under way, which writes into a buffer of the caller.
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;

@@ -293,6 +293,26 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
     }
 }
 
+// In blocks of the usual size the next block is read in a thread of its own:
+// tokens that cross the blocks' borders, a line longer than two blocks and a
+// Ctrl-Z in a later block read as from the text.
+TEST(LexicalAnalyser, ReadingAheadChangesNothing) {
+    constexpr std::size_t Tokens = 8;
+    constexpr std::size_t TokenSize = 300'001;
+    std::string text;
+    for (std::size_t i = 0; i < Tokens; ++i) {
+        text +=
+            std::string(TokenSize + i, static_cast<char>('a' + i)) + (i % 2 == 0 ? " " : "\r\n");
+    }
+    text += "\"" + std::string(2 * TLexicalAnalyser::DefaultBlockSize + 7, 'q') + "\" x\r\n";
+    text += "end\r\n\x1a after the end";
+    testing::TTempFolder folder;
+    TLexicalAnalyser lexer(folder.Write("ahead.map", text));
+    // Compared whole: a difference shown would be megabytes long.
+    EXPECT_TRUE(Lex(text) == LexAll(lexer));
+    lexer.Close();
+}
+
 TEST(LexicalAnalyser, LineIsTheLineMostRecentlyRead) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "ab cd\r\nef");
     lexer.NextToken();
