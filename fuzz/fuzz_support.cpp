@@ -36,7 +36,12 @@ bool ReservesALargeDirectory(std::string_view bytes) {
     constexpr std::int64_t EntrySize = 32;
     constexpr std::int64_t LargeDirectory = std::int64_t{1} << 20;
     constexpr std::int64_t UnreservedDirectory = std::int64_t{1} << 31;
-    if (bytes.size() < HeaderSize || bytes.substr(0, 4) != "WAD2") {
+    if (bytes.size() < HeaderSize) {
+        return false;
+    }
+    // Under /M a WAD3 file's directory is reserved as a WAD2 file's is.
+    const std::string_view identification = bytes.substr(0, 4);
+    if (identification != "WAD2" && identification != "WAD3") {
         return false;
     }
     std::uint32_t count = 0;

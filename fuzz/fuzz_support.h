@@ -29,7 +29,7 @@ private:
     std::string FName;
 };
 
-// True for the bytes of a WAD2 file whose directory takes more than a
+// True for the bytes of a WAD2 (or WAD3) file whose directory takes more than a
 // megabyte, but less than the 2 GB that are never reserved. Reserving and
 // releasing such a buffer under the sanitizers costs milliseconds for each
 // megabyte, and the read then fails at the end of the file as it does for a
