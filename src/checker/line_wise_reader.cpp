@@ -78,23 +78,46 @@ bool TLineWiseReader::SeesPlaneLine(TWay way, std::string_view data, TMapDialect
     return false;
 }
 
+// Under /M, a brush of plane lines of the classic shape with whole numbers
+// only reads alike by the classic rules, and their reading, which looks for
+// one shape and one kind of number, is the quicker. They are tried first
+// while the plane line before had the classic shape. A brush that only the
+// modern rules read costs the try; the classic rules then wait a number of
+// brushes before they are tried again, so that a map with many decimals
+// loses little to the tries.
 bool TLineWiseReader::BrushBody(std::vector<TPlaneTexture>& textures) {
+    constexpr std::size_t BrushesBetweenTries = 64;
+    if (Dialect == TMapDialect::Modern && !Place.ValveFirst) {
+        if (BrushesBeforeClassicTry == 0) {
+            if (BrushBodyOfDialect(TMapDialect::Classic, textures)) {
+                return true;
+            }
+            BrushesBeforeClassicTry = BrushesBetweenTries;
+        } else {
+            --BrushesBeforeClassicTry;
+        }
+    }
+    return BrushBodyOfDialect(Dialect, textures);
+}
+
+bool TLineWiseReader::BrushBodyOfDialect(TMapDialect dialect,
+                                         std::vector<TPlaneTexture>& textures) {
     if constexpr (Avx2WayBuilt) {
         if (Way == TWay::Avx2) {
-            return ReadBrushBodyInAvx2(Lines, Dialect, Place, textures);
+            return ReadBrushBodyInAvx2(Lines, dialect, Place, textures);
         }
     }
     if constexpr (Sse2WayBuilt) {
         if (Way == TWay::Sse2) {
-            return ReadBrushBodyInSse2(Lines, Dialect, Place, textures);
+            return ReadBrushBodyInSse2(Lines, dialect, Place, textures);
         }
     }
     if constexpr (NeonWayBuilt) {
         if (Way == TWay::Neon) {
-            return ReadBrushBodyInNeon(Lines, Dialect, Place, textures);
+            return ReadBrushBodyInNeon(Lines, dialect, Place, textures);
         }
     }
-    return ReadBrushBodyInPlainBytes(Lines, Dialect, Place, textures);
+    return ReadBrushBodyInPlainBytes(Lines, dialect, Place, textures);
 }
 
 // Editors of today write a line of comment before each brush; the lexer

@@ -109,6 +109,8 @@ public:
                               TMapDialect dialect = TMapDialect::Classic);
 
 private:
+    bool BrushBodyOfDialect(TMapDialect dialect, std::vector<TPlaneTexture>& textures);
+
     static bool Forced;
     static TWay ForcedWay;
 
@@ -116,6 +118,9 @@ private:
     TMapDialect Dialect;
     TWay Way;
     TPlace Place;
+    // Under /M, the brushes read by the modern rules before the classic
+    // ones are tried again.
+    std::size_t BrushesBeforeClassicTry = 0;
 };
 
 } // namespace kestrelx

@@ -656,6 +656,34 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernMapsAcrossBlocks) {
     }
 }
 
+// Brushes of classic planes in a modern map, whole numbers in long runs,
+// broken by brushes with a decimal at each place of their own and by Valve
+// brushes, singly and in runs longer than the classic rules wait before they
+// are tried again.
+TEST(LineWiseReading, GivesTheSameCheckOfClassicBrushesAmongModernOnes) {
+    const std::string decimalPlane = "( 0 0 0.5 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1";
+    const auto decimalAt = [](std::size_t brush) {
+        return brush % 23 == 0 || (brush >= 40 && brush < 120 && brush % 3 == 0);
+    };
+    for (const std::string& lineEnd : ModernLineEnds) {
+        std::string brushes;
+        for (std::size_t brush = 0; brush < 240; ++brush) {
+            std::string planes[5] = {UsualPlane, Plane, UsualPlane, Plane, Plane};
+            if (decimalAt(brush)) {
+                planes[brush % 5] = decimalPlane;
+            }
+            if (brush % 61 == 0 || (brush >= 180 && brush < 185)) {
+                planes[(brush + 2) % 5] = UsualValvePlane;
+            }
+            brushes +=
+                Lines({"{", planes[0], planes[1], planes[2], planes[3], planes[4], "}"}, lineEnd);
+        }
+        const std::string map = ModernMapAround(brushes, lineEnd);
+        ExpectSameCheck(map, 0, true);
+        ExpectSameCheck(map, 4093, true);
+    }
+}
+
 TEST(LineWiseReading, GivesTheSameCheckOnChangedModernMaps) {
     const std::string bytes = std::string(" \t\r\n0-+.e$\"/{}()[]a9") + '\0' + '\x80' + '\x1a';
     testing::TRandomChanges changes(bytes, 1414213562);
