@@ -3,10 +3,10 @@
 #include "map_generator.h"
 #include "test_files.h"
 
-#include "checker/line_wise_reader.h"
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
 #include "lexer/lexical_analyser.h"
+#include "reading/kernel_dispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ const std::string& BenchMap() {
 
 std::int64_t CountTokens(TLexicalAnalyser& lexer) {
     std::int64_t tokens = 0;
-    while (!lexer.NextToken().empty()) {
+    for (; !lexer.Token().empty(); lexer.NextToken()) {
         ++tokens;
     }
     return tokens;
@@ -63,7 +63,7 @@ void BM_LexerOverFile(benchmark::State& state) {
     const std::string fileName = folder.Write("bench.map", map);
     std::int64_t tokens = 0;
     for (auto _ : state) {
-        TLexicalAnalyser lexer(fileName);
+        TLexicalAnalyser lexer(fileName, kestrelx::TMapDialect::Classic);
         tokens = CountTokens(lexer);
         benchmark::DoNotOptimize(tokens);
     }
@@ -90,22 +90,21 @@ void BM_CheckWithoutTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckWithoutTextures)->Unit(benchmark::kMillisecond);
 
-// The same with each way of reading plane lines that this processor can take,
-// from the plainest to the quickest (the argument is its place in
-// WaysAvailable): the 16-byte way as processors without AVX2 take it.
-void BM_CheckWithoutTexturesInWay(benchmark::State& state) {
-    using kestrelx::TLineWiseReader;
-    const std::vector<TLineWiseReader::TWay> ways = TLineWiseReader::WaysAvailable();
-    const auto way = static_cast<std::size_t>(state.range(0));
-    if (way >= ways.size()) {
-        state.SkipWithError("the processor cannot take this way");
+// The same with each kernel of stage 1 that this processor runs, from the
+// plainest to the quickest (the argument is its place in TokenKernels): the
+// SSE2 kernel as processors without AVX2 take it.
+void BM_CheckWithoutTexturesInKernel(benchmark::State& state) {
+    const std::vector<kestrelx::TTokenKernel> kernels = kestrelx::TokenKernels();
+    const auto kernel = static_cast<std::size_t>(state.range(0));
+    if (kernel >= kernels.size()) {
+        state.SkipWithError("the processor runs no such kernel");
         return;
     }
-    static constexpr const char* WayNames[] = {"plain bytes", "16 bytes", "32 bytes", "NEON"};
-    state.SetLabel(WayNames[static_cast<std::size_t>(ways[way])]);
-    const TLineWiseReader::TWayForced forced(ways[way]);
+    static constexpr const char* KernelNames[] = {"portable", "SSE2", "AVX2", "NEON"};
+    state.SetLabel(KernelNames[static_cast<std::size_t>(kernels[kernel])]);
+    const kestrelx::TKernelOverride chosen(kernels[kernel]);
     BM_CheckWithoutTextures(state);
 }
-BENCHMARK(BM_CheckWithoutTexturesInWay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWithoutTexturesInKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,14 +4,15 @@
 // line; bit 1, whether it looks textures up in a catalogue; bits 2 to 4, the
 // block size of a second lexer that reads the same bytes from a file; bit 5,
 // whether the map is a modern one. Both lexers must deliver the same tokens,
-// lines and positions: the one on the text in memory never meets a block
-// boundary, the other meets them everywhere. Then the map is checked twice,
-// reading the usual brushes a line at a time and reading every brush token
-// by token: output and counts must be the same.
+// lines and positions: the one on the text in memory never meets the end of
+// the data read, the other meets it everywhere. Then the map is checked
+// twice, with the quickest kernel of stage 1 and with the portable one:
+// output and counts must be the same.
 #include "checker/map_check.h"
 #include "common/line_writer.h"
 #include "fuzz_support.h"
 #include "lexer/lexical_analyser.h"
+#include "reading/kernel_dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -43,40 +44,33 @@ constexpr std::string_view ErrorPrefix = "***Error at : ";
 // has a target of its own, so maps that name one are checked without it.
 constexpr std::string_view WadKey = "\"wad\"";
 
-void RequireSamePlace(const TLexicalAnalyser& inMemory, const TLexicalAnalyser& fromFile,
-                      bool lineMayHaveChanged) {
-    Require(inMemory.LineNumber() == fromFile.LineNumber(), "line numbers differ");
-    Require(inMemory.Column() == fromFile.Column(), "columns differ");
-    Require(inMemory.Column() >= 1 &&
-                inMemory.Column() <= static_cast<std::int64_t>(inMemory.Line().size()) + 1,
-            "column outside its line");
-    // A line is compared whole only where it may have changed, so that a long
-    // line of many tokens costs no more than its length.
-    Require(inMemory.Line().size() == fromFile.Line().size() &&
-                (!lineMayHaveChanged || inMemory.Line() == fromFile.Line()),
-            "lines differ");
+void RequireSamePlace(TLexicalAnalyser& inMemory, TLexicalAnalyser& fromFile) {
+    const TLexicalAnalyser::TTokenPlace first = inMemory.Place();
+    const TLexicalAnalyser::TTokenPlace second = fromFile.Place();
+    Require(first.Line == second.Line, "line numbers differ");
+    Require(first.Column == second.Column && first.Consumed == second.Consumed &&
+                first.NextLineBegun == second.NextLineBegun,
+            "columns differ");
+    Require(first.Column >= 1 && first.Consumed >= 0, "a place outside its line");
+    Require(inMemory.LineBytes(0, 64) == fromFile.LineBytes(0, 64), "lines differ");
 }
 
-void CompareLexers(std::string_view text, std::size_t blockSize, TLineEnds lineEnds,
+void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dialect,
                    const fuzzing::TMemoryFile& file) {
     file.Assign(text);
-    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text, lineEnds);
-    TLexicalAnalyser fromFile(file.Name(), blockSize, lineEnds);
-    std::int64_t lastLine = -1;
-    std::int64_t lastColumn = -1;
-    // Every call but the ones at the end of input consumes at least one byte.
-    for (std::size_t calls = 0;; ++calls) {
-        Require(calls <= text.size() + 2, "the lexer does not reach the end of its input");
-        const std::string_view token = inMemory.NextToken();
-        Require(token == fromFile.NextToken(), "tokens differ");
-        const std::int64_t line = inMemory.LineNumber();
-        const std::int64_t column = inMemory.Column();
-        RequireSamePlace(inMemory, fromFile, line != lastLine || column <= lastColumn);
-        if (token.empty() && line == lastLine && column == lastColumn) {
+    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text, dialect);
+    TLexicalAnalyser fromFile(file.Name(), dialect, blockSize);
+    // Every token but the one at the end of input consumes at least one byte.
+    for (std::size_t tokens = 0;; ++tokens) {
+        Require(tokens <= text.size() + 2, "the lexer does not reach the end of its input");
+        Require(inMemory.Token() == fromFile.Token(), "tokens differ");
+        Require(inMemory.Class() == fromFile.Class(), "classes differ");
+        RequireSamePlace(inMemory, fromFile);
+        if (inMemory.Token().empty() && inMemory.Place().Consumed == 0) {
             break;
         }
-        lastLine = line;
-        lastColumn = column;
+        inMemory.NextToken();
+        fromFile.NextToken();
     }
     fromFile.Close();
 }
@@ -112,18 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blockSize =
         std::max(BlockSizes[(flags >> BlockSizeShift) & BlockSizeMask], text.size() / MostReads);
     const bool modernMaps = (flags & ModernMapsFlag) != 0;
-    CompareLexers(text, blockSize,
-                  modernMaps ? TLineEnds::CarriageReturnOrLineFeed : TLineEnds::CarriageReturn,
-                  file);
+    CompareLexers(text, blockSize, modernMaps ? TMapDialect::Modern : TMapDialect::Classic, file);
     testing::TCheckOptions options;
     options.QuoteLines = (flags & QuoteLinesFlag) != 0;
     options.WithCatalogue = (flags & CatalogueFlag) != 0 && text.find(WadKey) == text.npos;
     options.ModernMaps = modernMaps;
     const testing::TCheckResult check = Check(text, options);
-    // Brushes of the usual shapes are read a line at a time; token by token,
-    // the check must come out the same.
-    options.LineWise = false;
-    Require(check == Check(text, options), "the two readings of brushes differ");
+    // The portable kernel of stage 1 is the reference of the vector ones.
+    const TKernelOverride portable(TTokenKernel::Portable);
+    Require(check == Check(text, options), "the kernels differ");
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

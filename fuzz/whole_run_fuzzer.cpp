@@ -80,14 +80,14 @@ bool StaysInFolder(std::string_view name) {
 // values after the "wad" tokens of that file, read as a classic or as a
 // modern map (whose comments end at a line feed too). A modern map's search
 // stays in the folder of the map, which a parameter without a slash names.
-bool WadKeysStayInFolder(std::string_view map, TLineEnds lineEnds) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, lineEnds);
+bool WadKeysStayInFolder(std::string_view map, TMapDialect dialect) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect);
     bool afterWadKey = false;
-    for (std::string_view token = lexer.NextToken(); !token.empty(); token = lexer.NextToken()) {
-        if (afterWadKey && !StaysInFolder(token)) {
+    for (; !lexer.Token().empty(); lexer.NextToken()) {
+        if (afterWadKey && !StaysInFolder(lexer.Token())) {
             return false;
         }
-        afterWadKey = token == WadKey;
+        afterWadKey = lexer.Token() == WadKey;
     }
     return true;
 }
@@ -99,8 +99,8 @@ bool StaysInFolder(const TInput& input) {
         }
     }
     for (std::string_view file : input.Files) {
-        if (!WadKeysStayInFolder(file, TLineEnds::CarriageReturn) ||
-            !WadKeysStayInFolder(file, TLineEnds::CarriageReturnOrLineFeed)) {
+        if (!WadKeysStayInFolder(file, TMapDialect::Classic) ||
+            !WadKeysStayInFolder(file, TMapDialect::Modern)) {
             return false;
         }
     }

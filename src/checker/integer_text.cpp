@@ -39,7 +39,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
 
 } // namespace
 
-bool integer_text_detail::IsIntegerTextInFull(std::string_view text) {
+bool IsIntegerText(std::string_view text) {
     constexpr std::uint64_t DecimalLimit = 2147483647;
     constexpr std::uint64_t HexLimit = 0xFFFFFFFF;
     std::size_t i = 0;
@@ -83,7 +83,7 @@ bool integer_text_detail::IsIntegerTextInFull(std::string_view text) {
     return true;
 }
 
-bool integer_text_detail::IsDecimalTextInFull(std::string_view text) {
+bool IsDecimalText(std::string_view text) {
     std::size_t at = 0;
     if (at < text.size() && IsSign(text[at])) {
         ++at;

@@ -45,14 +45,15 @@ constexpr std::string_view ExcerptSuffix = " ...\"";
 // keeps failing.
 constexpr std::int64_t LoopLimit = 20;
 
+// A brush has four planes or more.
+constexpr int MinimumPlanes = 4;
+
 } // namespace
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
-                                     bool quoteLines, TLineWriter& output, bool modernMaps)
+                                     bool quoteLines, TLineWriter& output, TMapDialect dialect)
     : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output),
-      ModernMaps(modernMaps) {
-    Lexer.NextToken();
-}
+      Modern(dialect == TMapDialect::Modern) {}
 
 void TMapSyntaxChecker::Check() {
     Warnings = Errors = Entities = Brushes = Planes = 0;
@@ -76,20 +77,20 @@ void TMapSyntaxChecker::Map() {
 }
 
 void TMapSyntaxChecker::Entity_List() {
-    while (TokenIs("{")) {
+    while (TokenIs('{')) {
         Entity();
     }
 }
 
 void TMapSyntaxChecker::Entity() {
     ClassnameSeen = false;
-    ExpectFatal("Starting entity.", "{");
+    ExpectFatal("Starting entity.", '{');
     Key_Value_List();
     if (!ClassnameSeen) {
         Warning(std::string(ClassnameNotFound) + std::to_string(Entities + 1));
     }
     Brush_List();
-    ExpectFatal("Ending entity.", "}");
+    ExpectFatal("Ending entity.", '}');
     ++Entities;
 }
 
@@ -105,7 +106,7 @@ void TMapSyntaxChecker::Key_Value_List() {
             // The file name is the text between the quotes.
             const std::string_view fileName =
                 std::string_view(WadValue).substr(1, WadValue.size() - 2);
-            if (ModernMaps) {
+            if (Modern) {
                 AddWadFiles(fileName);
             } else {
                 WadChecker->AddWadFile(fileName);
@@ -143,7 +144,7 @@ void TMapSyntaxChecker::AddWadFiles(std::string_view fileNames) {
 }
 
 void TMapSyntaxChecker::Value() {
-    if (ModernMaps && TokenIs(EmptyValue)) {
+    if (Modern && TokenIs(EmptyValue)) {
         NextToken();
         return;
     }
@@ -160,10 +161,7 @@ void TMapSyntaxChecker::Value() {
 }
 
 void TMapSyntaxChecker::Brush_List() {
-    while (TokenIs("{")) {
-        if (ReadBrushesLineWise()) {
-            continue;
-        }
+    while (TokenIs('{')) {
         try {
             Brush();
         } catch (const ESyntaxError& error) {
@@ -172,60 +170,25 @@ void TMapSyntaxChecker::Brush_List() {
                 throw ESyntaxError(error.Message() + std::string(LineEnd) +
                                    std::string(LoopDetected));
             }
-            SkipTo("}");
+            SkipTo('}');
             NextToken();
             Output.WriteLine(error.Message());
         }
     }
 }
 
-// Brushes as map editors write them are read a line at a time, and the lexer
-// then goes on at the last line read, a brace. What the line-wise reading
-// does not recognise is left to Brush, which sees it whole.
-bool TMapSyntaxChecker::ReadBrushesLineWise() {
-    if (!ReadsLineWise) {
-        return false;
-    }
-    TLineWiseReader reader(Lexer.LinesHeld(), ModernMaps ? TLineWiseReader::TMapDialect::Modern
-                                                         : TLineWiseReader::TMapDialect::Classic);
-    bool brushEnded = false;
-    while (reader.BrushBody(LineWiseTextures)) {
-        for (const TLineWiseReader::TPlaneTexture& texture : LineWiseTextures) {
-            AcceptTexture(texture);
-        }
-        AcceptPlanes(LineWiseTextures.size());
-        AcceptBrush();
-        brushEnded = true;
-        if (!reader.BrushStart()) {
-            break;
-        }
-        brushEnded = false;
-    }
-    if (reader.LinesRead() == 0) {
-        return false;
-    }
-    Lexer.ResumeAtLine(reader.LastLineBegin(), reader.LastLineNumber());
-    NextToken();
-    if (brushEnded) {
-        // Past the brush's "}", as Brush leaves it; otherwise the current
-        // token is the "{" of the next brush.
-        NextToken();
-    }
-    return true;
-}
-
 void TMapSyntaxChecker::Brush() {
     NextToken();
-    for (int plane = 0; plane < 4; ++plane) {
+    for (int plane = 0; plane < MinimumPlanes; ++plane) {
         Plane();
     }
     Plane_List();
-    Expect("Ending brush.", "}");
-    AcceptBrush();
+    Expect("Ending brush.", '}');
+    ++Brushes;
 }
 
 void TMapSyntaxChecker::Plane_List() {
-    while (TokenIs("(")) {
+    while (TokenIs('(')) {
         Plane();
     }
 }
@@ -239,21 +202,21 @@ void TMapSyntaxChecker::Plane() {
     Flag();
     Flag();
     Surface();
-    AcceptPlanes(1);
+    ++Planes;
 }
 
 void TMapSyntaxChecker::Point() {
-    Expect("Starting point.", "(");
+    Expect("Starting point.", '(');
     Num();
     Num();
     Num();
-    Expect("Ending point.", ")");
+    Expect("Ending point.", ')');
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
 void TMapSyntaxChecker::Alignment() {
-    if (ModernMaps && TokenIs("[")) {
+    if (Modern && TokenIs('[')) {
         Axis();
         Axis();
         Num();
@@ -265,18 +228,18 @@ void TMapSyntaxChecker::Alignment() {
 }
 
 void TMapSyntaxChecker::Axis() {
-    Expect("Starting texture axis.", "[");
+    Expect("Starting texture axis.", '[');
     Num();
     Num();
     Num();
     Num();
-    Expect("Ending texture axis.", "]");
+    Expect("Ending texture axis.", ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
 void TMapSyntaxChecker::Surface() {
-    if (ModernMaps && TokenIsNum()) {
+    if (Modern && TokenIsNum()) {
         Num();
         Num();
         Num();
@@ -284,13 +247,10 @@ void TMapSyntaxChecker::Surface() {
 }
 
 void TMapSyntaxChecker::Texture() {
-    AcceptTexture({Token(), Lexer.LineNumber(), TokenColumn()});
+    if (WadChecker != nullptr && !IsTextureKnown(Token())) {
+        Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
+    }
     NextToken();
-}
-
-void TMapSyntaxChecker::WarnTextureNotFound(const TLineWiseReader::TPlaneTexture& texture) {
-    WarningAt(texture.Line, texture.Column,
-              std::string(TextureNotFound) + std::string(texture.Name) + "'");
 }
 
 bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
@@ -312,7 +272,8 @@ void TMapSyntaxChecker::Num() {
 }
 
 bool TMapSyntaxChecker::TokenIsNum() const {
-    return IsIntegerText(Token()) || (ModernMaps && IsDecimalText(Token()));
+    return Modern ? IsModernNumber(Token(), Lexer.Class())
+                  : IsClassicNumber(Token(), Lexer.Class());
 }
 
 // --- Reading and raising ---------------------------------------------------
@@ -325,16 +286,21 @@ void TMapSyntaxChecker::NextToken() {
     Lexer.NextToken();
 }
 
-void TMapSyntaxChecker::Expect(std::string_view what, std::string_view expected) {
+bool TMapSyntaxChecker::TokenIs(char expected) const {
+    const std::string_view token = Token();
+    return token.size() == 1 && token.front() == expected;
+}
+
+void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
-        RaiseError(what, expected);
+        RaiseError(what, std::string_view(&expected, 1));
     }
     NextToken();
 }
 
-void TMapSyntaxChecker::ExpectFatal(std::string_view what, std::string_view expected) {
+void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
-        RaiseFatalError(what, expected);
+        RaiseFatalError(what, std::string_view(&expected, 1));
     }
     NextToken();
 }
@@ -353,8 +319,9 @@ void TMapSyntaxChecker::RaiseFatalError(std::string_view what, std::string_view 
 
 void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view expected) {
     ++Errors;
+    const TMessagePlace place = MessagePlace();
     ErrorMessage.assign(ErrorPrefix);
-    ErrorMessage.append(PositionText());
+    ErrorMessage.append(PositionText(place));
     ErrorMessage.append(", ");
     ErrorMessage.append(what);
     ErrorMessage.append(" '");
@@ -362,62 +329,59 @@ void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view exp
     ErrorMessage.append("' expected but '");
     ErrorMessage.append(Token());
     ErrorMessage.append("' found.");
-    const std::int64_t column = TokenColumn();
-    if (QuoteLines && column != 0) {
+    if (QuoteLines && place.Column != 0) {
         ErrorMessage.append(LineEnd);
         ErrorMessage.append(ExcerptPrefix);
-        ErrorMessage.append(LineExcerpt(column));
+        ErrorMessage.append(LineExcerpt(place.Column));
         ErrorMessage.append(ExcerptSuffix);
     }
 }
 
-void TMapSyntaxChecker::SkipTo(std::string_view text) {
+void TMapSyntaxChecker::SkipTo(char text) {
     // The skip looks at nothing but the token texts: nesting is not counted.
     while (!TokenIs(text)) {
-        if (Lexer.NextToken().empty()) {
+        NextToken();
+        if (Token().empty()) {
             throw ESyntaxError(ErrorMessage + std::string(LineEnd) + std::string(UnableToRecover));
         }
     }
 }
 
 void TMapSyntaxChecker::Warning(std::string_view text) {
-    WarningAt(Lexer.LineNumber(), TokenColumn(), text);
-}
-
-void TMapSyntaxChecker::WarningAt(std::int64_t line, std::int64_t column, std::string_view text) {
     std::string warning(WarningPrefix);
-    warning.append(PositionText(line, column));
+    warning.append(PositionText(MessagePlace()));
     warning.append(", ");
     warning.append(text);
     Output.WriteLine(warning);
     ++Warnings;
 }
 
-// A token that has run to the end of its line leaves the lexer on the next
-// line already; it is then shown at column 0, without an excerpt.
-std::int64_t TMapSyntaxChecker::TokenColumn() const {
-    const std::int64_t column = Lexer.Column();
+// The messages judge a token once the reading has passed it: a token that
+// ended its line is shown at column 0, and any other at the place where the
+// reading went on less its length and one.
+TMapSyntaxChecker::TMessagePlace TMapSyntaxChecker::MessagePlace() const {
+    const TLexicalAnalyser::TTokenPlace place = Lexer.Place();
+    if (place.NextLineBegun) {
+        return {place.Line, 0};
+    }
+    const std::int64_t column = place.Column + place.Consumed;
     const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
-    return start < 0 ? column - 1 : start;
+    return {place.Line, start < 0 ? column - 1 : start};
 }
 
-std::string TMapSyntaxChecker::PositionText() const {
-    return PositionText(Lexer.LineNumber(), TokenColumn());
-}
-
-std::string TMapSyntaxChecker::PositionText(std::int64_t line, std::int64_t column) {
-    return RightAligned(line, LineFieldWidth) + "," + RightAligned(column, ColumnFieldWidth);
+std::string TMapSyntaxChecker::PositionText(const TMessagePlace& place) {
+    return RightAligned(place.Line, LineFieldWidth) + "," +
+           RightAligned(place.Column, ColumnFieldWidth);
 }
 
 std::string TMapSyntaxChecker::LineExcerpt(std::int64_t column) const {
-    std::string_view text = Lexer.Line();
     std::int64_t marker = column;
+    std::size_t from = 0;
     if (column > ExcerptLead) {
-        const auto from = static_cast<std::size_t>(column - ExcerptLead - 1);
-        text = text.substr(std::min(from, text.size()));
+        from = static_cast<std::size_t>(column - ExcerptLead - 1);
         marker = ExcerptLead + 1;
     }
-    std::string excerpt(text.substr(0, ExcerptWidth));
+    std::string excerpt = Lexer.LineBytes(from, ExcerptWidth);
     const auto at = std::min(static_cast<std::size_t>(marker - 1), excerpt.size());
     excerpt.insert(at, ExcerptMarker);
     return excerpt;

@@ -2,15 +2,18 @@
 // one operation per grammar symbol, counting what it completes and writing
 // every warning and error as it goes. An error inside a brush is written once
 // the brush has been skipped, and the check goes on with the next brush.
+//
+// The tokens come from the token index of the reading, one after the other;
+// the grammar never goes back. Positions are asked for only when a message
+// is written.
 #pragma once
 
-#include "checker/line_wise_reader.h"
 #include "checker/texture_memo.h"
+#include "common/map_dialect.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrelx {
 
@@ -20,13 +23,13 @@ class TWadEntryChecker;
 
 class TMapSyntaxChecker {
 public:
-    // Reads the first token. Without a catalogue, texture names are not
-    // looked up and "wad" keys are ordinary keys. Modern maps are checked
-    // against the grammar as today's editors write it: decimal numbers, the
-    // texture axes of Valve 220 planes, Quake 2's surface numbers, empty
-    // values and "wad" values that list several files.
+    // Without a catalogue, texture names are not looked up and "wad" keys
+    // are ordinary keys. The modern dialect is the grammar as today's
+    // editors write it: decimal numbers, the texture axes of Valve 220
+    // planes, Quake 2's surface numbers, empty values and "wad" values that
+    // list several files.
     TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker, bool quoteLines,
-                      TLineWriter& output, bool modernMaps = false);
+                      TLineWriter& output, TMapDialect dialect = TMapDialect::Classic);
 
     // Checks the whole map. Errors in the map end here; every other failure
     // passes on to the caller.
@@ -40,11 +43,6 @@ public:
     std::int64_t Errors = 0;
     std::int64_t Warnings = 0;
 
-    // For the tests and the fuzz target, which compare the two readings:
-    // turns the line-wise reading of the usual brushes off, so that every
-    // brush is read token by token.
-    void StopReadingLineWise() { ReadsLineWise = false; }
-
 private:
     enum class TKeyKind { ClassName, Wad, Other };
 
@@ -56,7 +54,6 @@ private:
     TKeyKind Key();
     void Value();
     void Brush_List();
-    bool ReadBrushesLineWise();
     void Brush();
     void Plane_List();
     void Plane();
@@ -65,50 +62,44 @@ private:
     void Alignment();
     void Axis();
     void Surface();
+    void Flag();
+    void Num();
+    bool TokenIsNum() const;
     bool IsTextureKnown(std::string_view name) {
         return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
     }
     bool AskCatalogueAbout(std::string_view name);
-    void Flag();
-    void Num();
-    bool TokenIsNum() const;
     void AddWadFiles(std::string_view fileNames);
-
-    // What brushes, planes and textures leave, whichever reading met them.
-    void AcceptBrush() { ++Brushes; }
-    void AcceptPlanes(std::size_t count) { Planes += static_cast<std::int64_t>(count); }
-    void AcceptTexture(const TLineWiseReader::TPlaneTexture& texture) {
-        if (WadChecker != nullptr && !IsTextureKnown(texture.Name)) {
-            WarnTextureNotFound(texture);
-        }
-    }
-    void WarnTextureNotFound(const TLineWiseReader::TPlaneTexture& texture);
 
     // Reading and raising.
     std::string_view Token() const;
     void NextToken();
     bool TokenIs(std::string_view expected) const { return Token() == expected; }
-    void Expect(std::string_view what, std::string_view expected);
-    void ExpectFatal(std::string_view what, std::string_view expected);
+    bool TokenIs(char expected) const;
+    void Expect(std::string_view what, char expected);
+    void ExpectFatal(std::string_view what, char expected);
     [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
     [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
     void ComposeError(std::string_view what, std::string_view expected);
-    void SkipTo(std::string_view text);
+    void SkipTo(char text);
     void Warning(std::string_view text);
-    void WarningAt(std::int64_t line, std::int64_t column, std::string_view text);
 
-    // Where the current token stands, and the line quoted around it.
-    std::int64_t TokenColumn() const;
-    std::string PositionText() const;
-    static std::string PositionText(std::int64_t line, std::int64_t column);
+    // Where the current token stands, as the messages show it: its line, and
+    // the column by the rule that the messages have always kept (0 for a
+    // token that ended its line, one early for a quoted token).
+    struct TMessagePlace {
+        std::int64_t Line;
+        std::int64_t Column;
+    };
+    TMessagePlace MessagePlace() const;
+    static std::string PositionText(const TMessagePlace& place);
     std::string LineExcerpt(std::int64_t column) const;
 
     TLexicalAnalyser& Lexer;
     TWadEntryChecker* WadChecker;
     bool QuoteLines;
     TLineWriter& Output;
-    bool ModernMaps;
-    bool ReadsLineWise = true;
+    bool Modern;
 
     // The working state of one check.
     std::string ErrorMessage;
@@ -116,7 +107,6 @@ private:
     std::string WadValue;
     std::string LoweredTexture;
     TTextureMemo TexturesAnswered;
-    std::vector<TLineWiseReader::TPlaneTexture> LineWiseTextures;
 };
 
 } // namespace kestrelx

@@ -140,6 +140,7 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
         // Only the diagnostics may mix with a map read from standard input.
         options.Silent = true;
     }
+    const TMapDialect dialect = options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic;
     // Declared in the order of creation, so they are freed checker first,
     // then the lexer, then the catalogue.
     std::unique_ptr<TWadEntryChecker> catalogue;
@@ -150,13 +151,10 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
             catalogue->SearchBesideMap(fileName);
         }
     }
-    TLexicalAnalyser lexer(fileName, TLexicalAnalyser::DefaultBlockSize,
-                           options.ModernMaps ? TLineEnds::CarriageReturnOrLineFeed
-                                              : TLineEnds::CarriageReturn);
+    TLexicalAnalyser lexer(fileName, dialect);
     int status = ExitClean;
     {
-        TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output,
-                                  options.ModernMaps);
+        TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output, dialect);
         if (!options.Silent) {
             output.WriteLine("Syntax checking map file.");
         }

@@ -1,323 +1,373 @@
 #include "lexer/lexical_analyser.h"
 
 #include "common/failures.h"
-#include "common/platform.h"
-#include "lexer/read_ahead.h"
+#include "reading/map_input.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace kestrelx {
 
 namespace {
 
-using lexer_detail::LineFeed;
-
 constexpr char CtrlZ = '\x1a';
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
 
-// A block smaller than this is read when it is needed: handing it to the
-// reading thread and back would cost more than its read. Only the tests read
-// in blocks so small.
-constexpr std::size_t ReadAheadFrom = 64 * 1024;
-
-static_assert(SearchOverrun <= TLexicalAnalyser::ReadablePadding,
-              "the searches for line ends and Ctrl-Z read behind the data no further than the "
-              "buffer allows");
-constexpr unsigned char DoubleQuote = '"';
-constexpr unsigned char Slash = '/';
-
-bool IsBlank(unsigned char c) {
-    return lexer_detail::BlankTable[c];
-}
+// The bytes behind the data that may be read: the kernels look at the byte
+// after a block.
+constexpr std::size_t Padding = 64;
+// Stage 1 indexes this many bytes at a time, so that the bytes and their
+// index are still in the cache when the grammar reads them.
+constexpr std::size_t IndexedAtOnce = 64 * 1024;
+// Bytes kept before the next token when the window drops what has been
+// read: an excerpt of a line shows up to 31 bytes before a token.
+constexpr std::size_t KeptBefore = 64;
+// The index holds places in the window as 32-bit numbers.
+constexpr std::size_t LargestWindow = std::numeric_limits<std::uint32_t>::max() - Padding;
 
 } // namespace
 
-TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, std::size_t blockSize,
-                                   TLineEnds lineEnds)
-    : BlockSize(std::max<std::size_t>(blockSize, 1)), LineEnds(lineEnds) {
-    OpenInput(fileName);
-    // Each storage holds a block behind a block's room for the bytes kept
-    // from the block before, which are put just before it.
-    StorageSize = 2 * BlockSize;
-    SpareSize = StorageSize;
-    Storage = NewStorage(StorageSize);
-    Spare = NewStorage(SpareSize);
-    Buffer = Storage.get() + BlockSize;
-    ReadAhead = std::make_unique<TReadAhead>(InputFile, CtrlZ, BlockSize >= ReadAheadFrom);
-    ReadAhead->Start(Spare.get() + BlockSize, BlockSize);
-    ReadNextLine();
+TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
+                                   std::size_t blockSize)
+    : Dialect(dialect), Input(std::make_unique<TMapInput>(fileName)),
+      BlockSize(std::max<std::size_t>(blockSize, 1)), IndexBlocks(ChosenIndexBlocks()) {
+    IndexUntilAToken();
 }
 
-TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TLineEnds lineEnds)
-    : BlockSize(1), LineEnds(lineEnds) {
+TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect)
+    : Dialect(dialect), BlockSize(1), IndexBlocks(ChosenIndexBlocks()) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
-    Storage = NewStorage(text.size());
-    Buffer = Storage.get();
+    Reserve(text.size());
     // An empty view may hold no pointer at all, which memcpy must never get.
-    text.copy(Buffer, text.size());
+    text.copy(Window, text.size());
     DataEnd = text.size();
-    InputExhausted = true;
-    ReadNextLine();
+    InputEnded = true;
+    IndexUntilAToken();
 }
 
-std::unique_ptr<char[]> TLexicalAnalyser::NewStorage(std::size_t capacity) {
-    // Every byte starts as zero, so that a scan past the data never reads an
-    // undefined one.
-    return std::make_unique<char[]>(capacity + ReadablePadding);
-}
-
-TLexicalAnalyser::~TLexicalAnalyser() {
-    // A read under way ends before its file is closed.
-    ReadAhead.reset();
-    if (OwnsInputFile && InputFile != nullptr) {
-        std::fclose(InputFile);
-    }
-}
+TLexicalAnalyser::~TLexicalAnalyser() = default;
 
 void TLexicalAnalyser::Close() {
-    ReadAhead.reset();
-    if (OwnsInputFile && InputFile != nullptr) {
-        std::FILE* file = InputFile;
-        InputFile = nullptr;
-        if (std::fclose(file) != 0) {
-            RaiseInOutError(errno);
-        }
+    if (Input) {
+        Input->Close();
     }
 }
 
-void TLexicalAnalyser::OpenInput(std::string_view fileName) {
-    if (fileName.empty()) {
-        // Standard input must deliver the map's bytes as stored.
-        InputFile = stdin;
-        UseBinaryMode(InputFile);
-    } else {
-        const std::string name(fileName);
-        errno = 0;
-        InputFile = std::fopen(name.c_str(), "rb");
-        if (InputFile == nullptr) {
-            RaiseInOutError(errno != 0 ? errno : ENOENT);
-        }
-        OwnsInputFile = true;
-    }
-    // The lexer reads in blocks of its own; a second buffer in the stream
-    // would only copy every byte once more.
-    std::setvbuf(InputFile, nullptr, _IONBF, 0);
-}
+// --- Stage 1 -----------------------------------------------------------------
 
-std::size_t TLexicalAnalyser::KeepFrom(std::size_t lineStart) const {
-    return ReadingToken && !TokenInStore ? std::min(TokenBegin, lineStart) : lineStart;
-}
-
-std::size_t TLexicalAnalyser::ReadBlock(std::size_t keepFrom) {
-    const TReadAhead::TRead read = ReadAhead->Take();
-    if (read.Failed) {
-        RaiseInOutError(read.ErrorCode);
-    }
-    if (read.Got == 0) {
-        InputExhausted = true;
-        return 0;
-    }
-    // The bytes still needed go just before the block read, in its storage,
-    // and the storage they leave takes the next block.
-    const std::size_t kept = DataEnd - keepFrom;
-    char* const block = Spare.get() + BlockSize;
-    if (kept <= BlockSize) {
-        std::memcpy(block - kept, Buffer + keepFrom, kept);
-        std::swap(Storage, Spare);
-        std::swap(StorageSize, SpareSize);
-        Buffer = block - kept;
-    } else {
-        // A line (or token) longer than a block stays at the start of its
-        // storage, which grows by doubling, and the block is copied behind
-        // it. Every storage is as large as the spare at least, which it may
-        // become.
-        if (kept + read.Got > StorageSize) {
-            const std::size_t size = std::max({2 * StorageSize, kept + read.Got, 2 * BlockSize});
-            std::unique_ptr<char[]> grown = NewStorage(size);
-            std::memcpy(grown.get(), Buffer + keepFrom, kept);
-            Storage = std::move(grown);
-            StorageSize = size;
-        } else {
-            std::memmove(Storage.get(), Buffer + keepFrom, kept);
-        }
-        Buffer = Storage.get();
-        std::memcpy(Buffer + kept, block, read.Got);
-    }
-    DataEnd = kept + read.BeforeMark;
-    InputExhausted = read.BeforeMark < read.Got;
-    const std::size_t shift = keepFrom;
-    LineBegin -= std::min(LineBegin, shift);
-    LineEnd -= std::min(LineEnd, shift);
-    Pos -= std::min(Pos, shift);
-    NextLineBegin -= std::min(NextLineBegin, shift);
-    if (ReadingToken && !TokenInStore) {
-        TokenBegin -= shift;
-    }
-    if (!InputExhausted) {
-        ReadAhead->Start(Spare.get() + BlockSize, BlockSize);
-    }
-    return shift;
-}
-
-void TLexicalAnalyser::ReadNextLine() {
-    if (AtEnd) {
+// Past the last token indexed: more of the input is indexed, and read when
+// the window holds no more, until a token is complete. The end-of-input
+// token stays.
+void TLexicalAnalyser::Advance() {
+    if (Finished && Cursor + 1 >= Index.EndCount) {
         return;
     }
-    std::size_t begin = NextLineBegin;
-    std::size_t scan = begin;
-    for (;;) {
-        scan = lexer_detail::FindLineEnd(Buffer, scan, DataEnd, LineEnds);
-        if (scan < DataEnd || InputExhausted) {
-            break;
-        }
-        const std::size_t shift = ReadBlock(KeepFrom(begin));
-        begin -= shift;
-        scan -= shift;
+    ++Cursor;
+    DropReadTokens();
+    IndexUntilAToken();
+}
+
+void TLexicalAnalyser::IndexUntilAToken() {
+    while (Index.EndCount == 0) {
+        IndexMore();
     }
-    LineBegin = begin;
-    LineEnd = scan;
-    std::size_t next = scan;
-    if (scan < DataEnd) {
-        // The byte after the one that ended the line tells how long the line end is.
-        if (next + 1 == DataEnd && !InputExhausted) {
-            next -= ReadBlock(KeepFrom(LineBegin));
-        }
-        next += lexer_detail::LineEndSize(Buffer, next, DataEnd);
+}
+
+// The tokens before the cursor are read: the entries from it on move to the
+// front of the index.
+void TLexicalAnalyser::DropReadTokens() {
+    const std::size_t read = Cursor;
+    if (read == 0) {
+        return;
     }
-    if (LinePending) {
-        ++FLineNumber;
+    const std::size_t begins = Index.BeginCount - read;
+    const std::size_t ends = Index.EndCount - read;
+    std::copy_n(Index.Begins.begin() + static_cast<std::ptrdiff_t>(read), begins,
+                Index.Begins.begin());
+    std::copy_n(Index.Ends.begin() + static_cast<std::ptrdiff_t>(read), ends, Index.Ends.begin());
+    std::copy_n(Index.Classes.begin() + static_cast<std::ptrdiff_t>(read), ends,
+                Index.Classes.begin());
+    Index.BeginCount = begins;
+    Index.EndCount = ends;
+    std::erase_if(Index.StoredTokens,
+                  [read](const TTokenIndex::TStoredToken& stored) { return stored.Token < read; });
+    for (TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
+        stored.Token -= static_cast<std::uint32_t>(read);
+    }
+    Cursor = 0;
+}
+
+void TLexicalAnalyser::IndexMore() {
+    // A block needs the byte after it, which is data, or the end of the input.
+    const std::size_t indexable = InputEnded ? DataEnd : (DataEnd > 0 ? DataEnd - 1 : 0);
+    const std::size_t limit = std::min(indexable, ScanPos + IndexedAtOnce);
+    if (ScanPos + KernelBlockBytes <= limit) {
+        Index.MakeRoomFor(limit - ScanPos);
+        ScanPos = IndexBlocks(Window, ScanPos, limit, Dialect, State, Index);
+        return;
+    }
+    if (ScanPos < DataEnd) {
+        // Fewer bytes than a block: all that the window holds, one by one.
+        Index.MakeRoomFor(DataEnd - ScanPos);
+        ScanBytes(Window, ScanPos, DataEnd, Dialect, State, Index);
+        ScanPos = DataEnd;
+        return;
+    }
+    if (InputEnded) {
+        IndexEndOfData();
+        return;
+    }
+    ReadMore();
+}
+
+// The token under way ends with the data, and the end-of-input token
+// follows, at the end of the last line: before the last line end when
+// nothing follows it.
+void TLexicalAnalyser::IndexEndOfData() {
+    Index.MakeRoomFor(1);
+    ScanEndOfData(Window, DataEnd, State, Index);
+    std::size_t endAt = DataEnd;
+    if (Index.LineEndCount > 0) {
+        const std::size_t lastLineEnd = Index.LineEnds[Index.LineEndCount - 1];
+        const bool withLineFeed = Window[lastLineEnd] == CarriageReturn &&
+                                  lastLineEnd + 1 < DataEnd && Window[lastLineEnd + 1] == LineFeed;
+        if (lastLineEnd + (withLineFeed ? 2 : 1) == DataEnd) {
+            endAt = lastLineEnd;
+        }
+    }
+    Index.Begins[Index.BeginCount++] = static_cast<std::uint32_t>(endAt);
+    Index.Ends[Index.EndCount] = static_cast<std::uint32_t>(endAt);
+    Index.Classes[Index.EndCount] = TTokenClass::Other;
+    ++Index.EndCount;
+    Finished = true;
+}
+
+// --- The window --------------------------------------------------------------
+
+void TLexicalAnalyser::ReadMore() {
+    DropReadBytes();
+    Reserve(DataEnd + BlockSize);
+    const std::size_t got = Input->Read(Window + DataEnd, std::min(BlockSize, Capacity - DataEnd));
+    if (got == 0) {
+        InputEnded = true;
+    } else if (const void* mark = std::memchr(Window + DataEnd, CtrlZ, got); mark != nullptr) {
+        // Nothing after a Ctrl-Z is read.
+        DataEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - Window);
+        InputEnded = true;
     } else {
-        LinePending = true;
+        DataEnd += got;
     }
-    Pos = LineBegin;
-    // Looking one character ahead tells whether this is the last line.
-    if (next == DataEnd && !InputExhausted) {
-        next -= ReadBlock(KeepFrom(LineBegin));
-    }
-    NextLineBegin = next;
-    AtEnd = next == DataEnd && InputExhausted;
-}
-
-unsigned char TLexicalAnalyser::NextChar() {
-    if (Pos < LineEnd) {
-        CurrentChar = static_cast<unsigned char>(Buffer[Pos++]);
-    } else if (AtEnd) {
-        CurrentChar = 0;
-    } else {
-        ReadNextLine();
-        CurrentChar = LineFeed;
-    }
-    return CurrentChar;
-}
-
-void TLexicalAnalyser::SkipBlanks() {
-    for (;;) {
-        while (Pos < LineEnd) {
-            const auto c = static_cast<unsigned char>(Buffer[Pos++]);
-            if (!IsBlank(c)) {
-                CurrentChar = c;
-                return;
-            }
-        }
-        if (AtEnd) {
-            CurrentChar = 0;
-            return;
-        }
-        // The change of line delivers a line feed, which is a blank too.
-        ReadNextLine();
+    if (InputEnded) {
+        // The kernels look at the byte after the last block: no digit.
+        Window[DataEnd] = '\0';
     }
 }
 
-std::string_view TLexicalAnalyser::ReadToken() {
-    for (;;) {
-        ReadingToken = false;
-        SkipBlanks();
-        if (LinePending) {
-            LinePending = false;
-            ++FLineNumber;
+// The bytes before the next token, but for a few that an excerpt may show,
+// are dropped once they are many, and the window starts later.
+void TLexicalAnalyser::DropReadBytes() {
+    std::size_t keepFrom = ScanPos;
+    if (Index.BeginCount > Index.EndCount) {
+        keepFrom = std::min<std::size_t>(keepFrom, Index.Begins[Index.EndCount]);
+    }
+    keepFrom = keepFrom > KeptBefore ? keepFrom - KeptBefore : 0;
+    if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
+        return;
+    }
+    std::size_t lineEnds = 0;
+    while (lineEnds < Index.LineEndCount && Index.LineEnds[lineEnds] < keepFrom) {
+        ++lineEnds;
+    }
+    if (lineEnds > 0) {
+        const std::size_t last = Index.LineEnds[lineEnds - 1];
+        const bool withLineFeed = Window[last] == CarriageReturn && Window[last + 1] == LineFeed;
+        FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + (withLineFeed ? 2 : 1));
+        LineEndsBeforeWindow += static_cast<std::int64_t>(lineEnds);
+    }
+    const auto shift = static_cast<std::uint32_t>(keepFrom);
+    std::copy(Index.LineEnds.begin() + static_cast<std::ptrdiff_t>(lineEnds),
+              Index.LineEnds.begin() + static_cast<std::ptrdiff_t>(Index.LineEndCount),
+              Index.LineEnds.begin());
+    Index.LineEndCount -= lineEnds;
+    for (std::size_t i = 0; i < Index.LineEndCount; ++i) {
+        Index.LineEnds[i] -= shift;
+    }
+    for (std::size_t i = Index.EndCount; i < Index.BeginCount; ++i) {
+        Index.Begins[i] -= shift;
+    }
+    std::memmove(Window, Window + keepFrom, DataEnd - keepFrom);
+    DataEnd -= keepFrom;
+    ScanPos -= keepFrom;
+    WindowStart += static_cast<std::int64_t>(keepFrom);
+}
+
+// Room for the given count of bytes of data in the window. A line or token
+// longer than the window makes it grow.
+void TLexicalAnalyser::Reserve(std::size_t bytes) {
+    if (bytes <= Capacity && Storage) {
+        return;
+    }
+    if (bytes > LargestWindow) {
+        throw EOutOfMemory();
+    }
+    const std::size_t capacity = std::min(std::max(bytes, 2 * Capacity), LargestWindow);
+    // Every byte starts as zero, so that a look past the data never reads an
+    // undefined one.
+    auto storage = std::make_unique<char[]>(capacity + Padding);
+    if (Storage) {
+        std::memcpy(storage.get(), Window, DataEnd);
+    }
+    Storage = std::move(storage);
+    Capacity = capacity;
+    Window = Storage.get();
+}
+
+// Reads until the window holds the data up to the given place, or the input
+// ends; the places in the window stay as they are.
+void TLexicalAnalyser::EnsureData(std::size_t end) {
+    while (DataEnd < end && !InputEnded) {
+        // Nothing is dropped: the current token and its line stay.
+        Reserve(DataEnd + BlockSize);
+        const std::size_t got =
+            Input->Read(Window + DataEnd, std::min(BlockSize, Capacity - DataEnd));
+        if (got == 0) {
+            InputEnded = true;
+        } else if (const void* mark = std::memchr(Window + DataEnd, CtrlZ, got); mark != nullptr) {
+            DataEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - Window);
+            InputEnded = true;
+        } else {
+            DataEnd += got;
         }
-        TokenInStore = false;
-        if (CurrentChar == 0) {
-            TokenLength = 0;
+        if (InputEnded) {
+            Window[DataEnd] = '\0';
+        }
+    }
+}
+
+// --- Positions ---------------------------------------------------------------
+
+const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredToken() const {
+    for (const TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
+        if (stored.Token == Cursor) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view TLexicalAnalyser::StoredText() const {
+    const TTokenIndex::TStoredToken* stored = StoredToken();
+    return stored != nullptr ? std::string_view(stored->Text) : std::string_view();
+}
+
+// The place of the byte that ended the current token: a blank, a NUL, or the
+// end of the data.
+std::size_t TLexicalAnalyser::Terminator() const {
+    if (Index.Classes[Cursor] == TTokenClass::Stored) {
+        const TTokenIndex::TStoredToken* stored = StoredToken();
+        return stored != nullptr ? stored->Terminator : Index.Ends[Cursor];
+    }
+    return Index.Ends[Cursor];
+}
+
+// Where the reading goes on after the current token.
+std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
+    nextLineBegun = false;
+    const std::size_t begin = Index.Begins[Cursor];
+    const std::size_t end = Index.Ends[Cursor];
+    if (Finished && Cursor + 1 == Index.EndCount) {
+        return begin;
+    }
+    if (Index.Classes[Cursor] == TTokenClass::Quoted && end > begin) {
+        // Closed by its quote, or by a line feed inside its line.
+        const char last = Window[end - 1];
+        if ((end - begin >= 2 && last == '"') || (last == LineFeed && !EndsLine(LineFeed))) {
+            return end;
+        }
+    }
+    const std::size_t terminator = Terminator();
+    if (terminator == DataEnd && InputEnded) {
+        return terminator;
+    }
+    if (!EndsLine(Window[terminator])) {
+        // A blank within the line, or a NUL: passed over.
+        return terminator + 1;
+    }
+    // The token ended its line: the reading goes on at the next line, when
+    // there is one, which the byte after the line end tells.
+    EnsureData(terminator + 2);
+    const bool withLineFeed = Window[terminator] == CarriageReturn && terminator + 1 < DataEnd &&
+                              Window[terminator + 1] == LineFeed;
+    if (withLineFeed) {
+        EnsureData(terminator + 3);
+    }
+    const std::size_t next = terminator + (withLineFeed ? 2 : 1);
+    if (next < DataEnd) {
+        nextLineBegun = true;
+        return next;
+    }
+    return terminator;
+}
+
+std::int64_t TLexicalAnalyser::LineEndsBefore(std::size_t place) const {
+    const auto begin = Index.LineEnds.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(Index.LineEndCount);
+    return std::lower_bound(begin, end, static_cast<std::uint32_t>(place)) - begin;
+}
+
+// The absolute place where the line that holds the given place begins.
+std::int64_t TLexicalAnalyser::LineBeginOf(std::size_t place) const {
+    const std::int64_t before = LineEndsBefore(place);
+    if (before == 0) {
+        return FirstLineBegin;
+    }
+    const std::size_t last = Index.LineEnds[static_cast<std::size_t>(before - 1)];
+    const bool withLineFeed = Window[last] == CarriageReturn && Window[last + 1] == LineFeed;
+    return WindowStart + static_cast<std::int64_t>(last + (withLineFeed ? 2 : 1));
+}
+
+std::int64_t TLexicalAnalyser::LineNumber() const {
+    return LineEndsBeforeWindow + LineEndsBefore(Index.Begins[Cursor]) + 1;
+}
+
+TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
+    TTokenPlace place;
+    const std::size_t begin = Index.Begins[Cursor];
+    const std::size_t after = After(place.NextLineBegun);
+    place.Line = LineNumber();
+    place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginOf(begin) + 1;
+    place.Consumed = static_cast<std::int64_t>(after - begin);
+    return place;
+}
+
+std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
+    const std::int64_t lineBegin = LineBeginOf(Index.Begins[Cursor]) - WindowStart;
+    // The window keeps the bytes that an excerpt shows before its token.
+    const auto first = static_cast<std::size_t>(
+        std::max<std::int64_t>(lineBegin + static_cast<std::int64_t>(from), 0));
+    const std::size_t wanted = first + count;
+    for (auto at = static_cast<std::size_t>(std::max<std::int64_t>(lineBegin, 0));
+         at < std::min(first, DataEnd); ++at) {
+        if (EndsLine(Window[at])) {
             return {};
         }
-        TokenBegin = Pos - 1;
-        TokenLength = 1;
-        ReadingToken = true;
-        if (CurrentChar == Slash) {
-            if (NextChar() == Slash) {
-                // A comment runs to the end of its line; the token is the next one after it.
-                SkipRestOfLine();
-                continue;
-            }
-            ReadSlashToken();
-        } else if (CurrentChar == DoubleQuote) {
-            ReadQuotedToken();
-        } else {
-            ReadPlainTokenRest();
+    }
+    // Read no further than the line's end: on a pipe, the next line may be
+    // long in coming.
+    std::size_t end = std::min(first, DataEnd);
+    for (;;) {
+        while (end < std::min(wanted, DataEnd) && !EndsLine(Window[end])) {
+            ++end;
         }
-        break;
-    }
-    ReadingToken = false;
-    return Token();
-}
-
-void TLexicalAnalyser::ResumeAtLine(std::size_t lineBegin, std::int64_t lineNumber) {
-    // The line is read as any line is, and counted when its first token is.
-    NextLineBegin = Pos + lineBegin;
-    FLineNumber = lineNumber - 1;
-    LinePending = false;
-    AtEnd = false;
-    ReadNextLine();
-}
-
-void TLexicalAnalyser::ReadSlashToken() {
-    // CurrentChar is the character after the leading slash, already consumed.
-    if (CurrentChar == 0) {
-        // Only a NUL or the end of input: the token goes on after it, without it.
-        TokenBegin = Pos;
-        TokenLength = 0;
-        ReadPlainTokenRest();
-        TokenStore.assign(1, static_cast<char>(Slash));
-        TokenStore.append(Token());
-        TokenInStore = true;
-        TokenLength = TokenStore.size();
-    } else if (!IsBlank(CurrentChar)) {
-        ReadPlainTokenRest();
-    }
-}
-
-void TLexicalAnalyser::ReadPlainTokenRest() {
-    while (Pos < LineEnd) {
-        const auto c = static_cast<unsigned char>(Buffer[Pos++]);
-        if (c == 0 || IsBlank(c)) {
-            CurrentChar = c;
-            TokenLength = Pos - 1 - TokenBegin;
-            return;
+        if (end == wanted || end < DataEnd || InputEnded) {
+            break;
         }
+        EnsureData(DataEnd + 1);
     }
-    // The end of the line ends the token too; the next line (if any) is read
-    // and its line feed delivered, as between any two tokens.
-    TokenLength = LineEnd - TokenBegin;
-    NextChar();
-}
-
-void TLexicalAnalyser::ReadQuotedToken() {
-    // The token never spans lines; it ends after its closing quote, or after a
-    // line feed inside the line, or before a NUL, or where the line ends.
-    const std::size_t stop = FindQuotedTokenEnd(Buffer, Pos, LineEnd);
-    if (stop < LineEnd) {
-        CurrentChar = static_cast<unsigned char>(Buffer[stop]);
-        Pos = stop + 1;
-        TokenLength = (CurrentChar == 0 ? stop : Pos) - TokenBegin;
-        return;
-    }
-    Pos = LineEnd;
-    TokenLength = LineEnd - TokenBegin;
-    NextChar();
+    return std::string(Window + std::min(first, end), Window + end);
 }
 
 } // namespace kestrelx

@@ -1,6 +1,8 @@
 #include "checker/integer_text.h"
 
 #include "checker/random_changes.h"
+#include "lexer/lexical_analyser.h"
+#include "reading/kernel_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -74,32 +76,38 @@ std::string RandomText(testing::TRandomNumbers& random, std::string_view alphabe
     return text;
 }
 
-// The quick test of short decimals must agree with the full one on every text
-// it accepts, and accept every short decimal.
-TEST(IntegerText, QuickDecimalTestAgreesWithTheFullOne) {
-    const std::string alphabet = std::string("0123456789+-$ .eaF/:") + '\0' + "\x80\xb0\xff";
+// The class that stage 1 gives a token decides a number as the full tests
+// do, with every kernel, wherever the token stands in the 64 bytes that a
+// kernel reads at once and across them.
+TEST(NumberText, TokenClassDecidesAsTheFullTests) {
+    const std::string alphabet = std::string("0123456789+-$.eEaF/:") + "\x80\xb0\xff";
     testing::TRandomNumbers random(12345);
-    for (int i = 0; i < 200000; ++i) {
-        const std::string text = RandomText(random, alphabet, 10);
-        const bool shortDecimal = text.size() <= 8 &&
-                                  integer_text_detail::IsIntegerTextInFull(text) &&
-                                  text.find_first_of("$ ") == std::string::npos;
-        EXPECT_EQ(shortDecimal, IsShortDecimal(text)) << ::testing::PrintToString(text);
-    }
-}
-
-// The quick test of short decimal text must agree with the full one on every
-// text it accepts, and accept every decimal of up to sixteen bytes without an
-// exponent.
-TEST(DecimalText, QuickTestAgreesWithTheFullOne) {
-    const std::string alphabet = std::string("0123456789+-.. eE$/:") + '\0' + "\x80\xae\xff";
-    testing::TRandomNumbers random(54321);
-    for (int i = 0; i < 300000; ++i) {
-        const std::string text = RandomText(random, alphabet, 19);
-        const bool shortDecimal = text.size() <= 16 &&
-                                  integer_text_detail::IsDecimalTextInFull(text) &&
-                                  text.find_first_of("eE") == std::string::npos;
-        EXPECT_EQ(shortDecimal, IsShortDecimalText(text)) << ::testing::PrintToString(text);
+    for (const TTokenKernel kernel : TokenKernels()) {
+        const TKernelOverride chosen(kernel);
+        for (int line = 0; line < 400; ++line) {
+            std::vector<std::string> texts;
+            std::string map;
+            while (map.size() < 300) {
+                std::string text = RandomText(random, alphabet, 22);
+                if (text.empty() || text.front() == '/') {
+                    continue;
+                }
+                map += text + std::string(1 + random.Next(2), ' ');
+                texts.push_back(std::move(text));
+            }
+            for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+                TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect);
+                for (const std::string& text : texts) {
+                    ASSERT_EQ(text, lexer.Token());
+                    const bool classic = IsClassicNumber(lexer.Token(), lexer.Class());
+                    const bool modern = IsModernNumber(lexer.Token(), lexer.Class());
+                    EXPECT_EQ(IsIntegerText(text), classic) << ::testing::PrintToString(text);
+                    EXPECT_EQ(IsIntegerText(text) || IsDecimalText(text), modern)
+                        << ::testing::PrintToString(text);
+                    lexer.NextToken();
+                }
+            }
+        }
     }
 }
 

@@ -31,11 +31,13 @@ struct TCheckOptions {
     // A catalogue without WAD files, which knows no texture: each name is
     // warned about at its first use.
     bool WithCatalogue = false;
-    // Off, every brush is read token by token.
-    bool LineWise = true;
     // A map as today's editors write it (/M).
     bool ModernMaps = false;
 };
+
+inline TMapDialect DialectOf(const TCheckOptions& options) {
+    return options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic;
+}
 
 struct TCheckResult {
     std::string Output;
@@ -48,10 +50,7 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
     TLineWriter output;
     TWadEntryChecker catalogue(false, output);
     TMapSyntaxChecker checker(lexer, options.WithCatalogue ? &catalogue : nullptr,
-                              options.QuoteLines, output, options.ModernMaps);
-    if (!options.LineWise) {
-        checker.StopReadingLineWise();
-    }
+                              options.QuoteLines, output, DialectOf(options));
     checker.Check();
     return {output.Text(),
             {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
@@ -61,9 +60,7 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
 
 // The map read from memory.
 inline TCheckResult CheckMap(std::string_view map, const TCheckOptions& options = {}) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map,
-                           options.ModernMaps ? TLineEnds::CarriageReturnOrLineFeed
-                                              : TLineEnds::CarriageReturn);
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, DialectOf(options));
     return CheckMap(lexer, options);
 }
 

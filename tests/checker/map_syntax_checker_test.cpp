@@ -3,6 +3,7 @@
 #include "checker/map_check.h"
 #include "checker/random_changes.h"
 #include "lexer/lexical_analyser.h"
+#include "reading/kernel_dispatch.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -380,32 +381,40 @@ TEST(ModernMaps, HandsEachFileOfAWadListToTheCatalogue) {
             .Output);
 }
 
-// --- Brushes read a line at a time --------------------------------------
+// --- The kernels and the reads ---------------------------------------------
 //
-// The usual brushes are read a line at a time; every other text is read
-// token by token. The two readings must give the same output and counts on
-// every map, in particular where the usual shape breaks off.
+// Stage 1 of the reading finds the tokens with one kernel of several, each
+// reading 64 bytes at a time by masks and leaving what they cannot read so to
+// the byte-by-byte scan; a file is read in pieces, whose ends fall anywhere.
+// Every kernel, reading from memory or from a file in reads of any size, must
+// give the check of the portable kernel on the whole text, on every map, in
+// particular where the usual shape of a brush breaks off.
 
-// The line-wise reading, from memory or from a file in blocks of the given
-// size, against the token-by-token reading from memory, of a classic or a
+// From memory, or from a file in reads of the given size, of a classic or a
 // modern map.
 void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0, bool modernMaps = false) {
     for (const bool withCatalogue : {false, true}) {
-        const TCheckResult expected = CheckMap(
-            map, {.WithCatalogue = withCatalogue, .LineWise = false, .ModernMaps = modernMaps});
-        const testing::TCheckOptions lineWise{.WithCatalogue = withCatalogue,
-                                              .ModernMaps = modernMaps};
-        TCheckResult result;
-        if (blockSize == 0) {
-            result = CheckMap(map, lineWise);
-        } else {
-            const testing::TTempFolder folder;
-            TLexicalAnalyser lexer(folder.Write("map.map", map), blockSize,
-                                   modernMaps ? TLineEnds::CarriageReturnOrLineFeed
-                                              : TLineEnds::CarriageReturn);
-            result = CheckMap(lexer, lineWise);
+        const testing::TCheckOptions options{.WithCatalogue = withCatalogue,
+                                             .ModernMaps = modernMaps};
+        TCheckResult expected;
+        {
+            const TKernelOverride portable(TTokenKernel::Portable);
+            expected = CheckMap(map, options);
         }
-        EXPECT_EQ(expected, result) << ::testing::PrintToString(std::string(map));
+        for (const TTokenKernel kernel : TokenKernels()) {
+            const TKernelOverride chosen(kernel);
+            TCheckResult result;
+            if (blockSize == 0) {
+                result = CheckMap(map, options);
+            } else {
+                const testing::TTempFolder folder;
+                TLexicalAnalyser lexer(folder.Write("map.map", map), testing::DialectOf(options),
+                                       blockSize);
+                result = CheckMap(lexer, options);
+            }
+            EXPECT_EQ(expected, result) << ::testing::PrintToString(std::string(map)) << " kernel "
+                                        << static_cast<int>(kernel);
+        }
     }
 }
 
@@ -419,7 +428,7 @@ std::string MapAround(std::string_view brushLines) {
            "}\r\n{\r\n\"classname\" \"light\"\r\n}\r\n";
 }
 
-TEST(LineWiseReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
+TEST(KernelsAndReads, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
     const std::vector<std::string> planes = {
         UsualPlane,
         "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1",
@@ -471,7 +480,7 @@ TEST(LineWiseReading, GivesTheSameCheckWhereverTheUsualShapeBreaksOff) {
     }
 }
 
-TEST(LineWiseReading, GivesTheSameCheckAroundTheBraces) {
+TEST(KernelsAndReads, GivesTheSameCheckAroundTheBraces) {
     const std::string planes = Lines({Plane, UsualPlane, Plane, UsualPlane});
     const std::vector<std::string> brushes = {
         "{\r\n" + planes + "}\r\n",
@@ -495,7 +504,7 @@ TEST(LineWiseReading, GivesTheSameCheckAroundTheBraces) {
     }
 }
 
-TEST(LineWiseReading, GivesTheSameCheckWhereTheInputEnds) {
+TEST(KernelsAndReads, GivesTheSameCheckWhereTheInputEnds) {
     const std::string brush = "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane}) + "}\r\n";
     const std::string map = World + brush + brush + "}\r\n";
     // Cut anywhere: inside the last line, between the carriage return and
@@ -508,7 +517,7 @@ TEST(LineWiseReading, GivesTheSameCheckWhereTheInputEnds) {
 
 // Read from a file in blocks, lines cross the end of the data held at every
 // place, and the reading must stop short of it and go on after the next read.
-TEST(LineWiseReading, GivesTheSameCheckAcrossBlocks) {
+TEST(KernelsAndReads, GivesTheSameCheckAcrossBlocks) {
     std::string brushes;
     for (int i = 0; i < 12; ++i) {
         brushes += "{\r\n" + Lines({Plane, UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
@@ -521,7 +530,7 @@ TEST(LineWiseReading, GivesTheSameCheckAcrossBlocks) {
 
 // Bytes changed at random in a map of usual brushes: whatever the change
 // breaks, the two readings agree.
-TEST(LineWiseReading, GivesTheSameCheckOnChangedMaps) {
+TEST(KernelsAndReads, GivesTheSameCheckOnChangedMaps) {
     const std::string brush = "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
     const std::string map = World + brush + brush + brush + "}\r\n";
     const std::string bytes = std::string(" \t\r\n0-+$\"/{}()a.") + '\0' + '\x80' + '\x1a';
@@ -535,11 +544,11 @@ TEST(LineWiseReading, GivesTheSameCheckOnChangedMaps) {
     }
 }
 
-// --- Modern maps read a line at a time ---------------------------------
+// --- Modern maps, by every kernel and in reads of any size --------------
 //
 // Modern maps end lines with LF, CR or CR LF, write Valve 220 planes, some
-// with decimals and longer than the bytes classified at once, and a comment
-// before each brush. Both readings must agree on them too.
+// with decimals and longer than a kernel's 64 bytes, and a comment before
+// each brush.
 
 const std::vector<std::string> ModernLineEnds = {"\n", "\r", "\r\n"};
 const std::string UsualValvePlane =
@@ -560,7 +569,7 @@ std::string ModernMapAround(std::string_view brushLines, std::string_view lineEn
            Lines({"}", "// entity 1", "{", "\"classname\" \"light\"", "}"}, lineEnd);
 }
 
-TEST(LineWiseReading, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) {
+TEST(KernelsAndReads, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) {
     const std::string axes = " [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1";
     const std::string points = "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) T";
     const std::vector<std::string> planes = {
@@ -620,7 +629,7 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernPlanesWhereverTheShapeBreaksOff) 
 
 // A line end, and a space, at every place of a Valve plane, short or long,
 // decimals and axes included; and the map cut at every place.
-TEST(LineWiseReading, GivesTheSameCheckOfModernMapsCutAtEveryPlace) {
+TEST(KernelsAndReads, GivesTheSameCheckOfModernMapsCutAtEveryPlace) {
     for (const std::string& lineEnd : ModernLineEnds) {
         for (const std::string& plane : {ValvePlane, LongValvePlane}) {
             for (std::size_t at = 0; at <= plane.size(); ++at) {
@@ -641,7 +650,7 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernMapsCutAtEveryPlace) {
     }
 }
 
-TEST(LineWiseReading, GivesTheSameCheckOfModernMapsAcrossBlocks) {
+TEST(KernelsAndReads, GivesTheSameCheckOfModernMapsAcrossBlocks) {
     for (const std::string& lineEnd : ModernLineEnds) {
         std::string brushes;
         for (int i = 0; i < 8; ++i) {
@@ -660,7 +669,7 @@ TEST(LineWiseReading, GivesTheSameCheckOfModernMapsAcrossBlocks) {
 // broken by brushes with a decimal at each place of their own and by Valve
 // brushes, singly and in runs longer than the classic rules wait before they
 // are tried again.
-TEST(LineWiseReading, GivesTheSameCheckOfClassicBrushesAmongModernOnes) {
+TEST(KernelsAndReads, GivesTheSameCheckOfClassicBrushesAmongModernOnes) {
     const std::string decimalPlane = "( 0 0 0.5 ) ( 0 64 0 ) ( 64 0 0 ) STONE 0 0 0 1 1";
     const auto decimalAt = [](std::size_t brush) {
         return brush % 23 == 0 || (brush >= 40 && brush < 120 && brush % 3 == 0);
@@ -684,7 +693,7 @@ TEST(LineWiseReading, GivesTheSameCheckOfClassicBrushesAmongModernOnes) {
     }
 }
 
-TEST(LineWiseReading, GivesTheSameCheckOnChangedModernMaps) {
+TEST(KernelsAndReads, GivesTheSameCheckOnChangedModernMaps) {
     const std::string bytes = std::string(" \t\r\n0-+.e$\"/{}()[]a9") + '\0' + '\x80' + '\x1a';
     testing::TRandomChanges changes(bytes, 1414213562);
     for (const std::string& lineEnd : ModernLineEnds) {

@@ -22,13 +22,20 @@ std::ostream& operator<<(std::ostream& out, const TLexed& lexed) {
     return out << "{\"" << lexed.Token << "\", " << lexed.LineNumber << ", " << lexed.Column << "}";
 }
 
-// Every token up to and including the end-of-input token.
+// The column of the line held after a token where the reading goes on: 1
+// after a token that ended its line.
+std::int64_t ColumnAfter(const TLexicalAnalyser::TTokenPlace& place) {
+    return place.NextLineBegun ? 1 : place.Column + place.Consumed;
+}
+
+// Every token up to and including the end-of-input token, which consumes
+// nothing.
 std::vector<TLexed> LexAll(TLexicalAnalyser& lexer) {
     std::vector<TLexed> tokens;
-    for (;;) {
-        const std::string token(lexer.NextToken());
-        tokens.push_back({token, lexer.LineNumber(), lexer.Column()});
-        if (token.empty() && lexer.Line().size() < static_cast<std::size_t>(lexer.Column())) {
+    for (;; lexer.NextToken()) {
+        const TLexicalAnalyser::TTokenPlace place = lexer.Place();
+        tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
+        if (lexer.Token().empty() && place.Consumed == 0) {
             return tokens;
         }
         if (tokens.size() > 10000) {
@@ -38,8 +45,8 @@ std::vector<TLexed> LexAll(TLexicalAnalyser& lexer) {
     }
 }
 
-std::vector<TLexed> Lex(std::string_view text, TLineEnds lineEnds = TLineEnds::CarriageReturn) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, lineEnds);
+std::vector<TLexed> Lex(std::string_view text, TMapDialect dialect = TMapDialect::Classic) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect);
     return LexAll(lexer);
 }
 
@@ -98,7 +105,7 @@ TEST(LexicalAnalyser, LineFeedAloneEndsALineInModernMaps) {
     struct TCase {
         std::string Input;
         std::vector<TLexed> Tokens;     // the last one is empty
-        std::vector<std::string> Lines; // Line() after each token
+        std::vector<std::string> Lines; // the line held after each token
     };
     const std::vector<TCase> cases = {
         {"a\nb\n", {{"a", 1, 1}, {"b", 2, 2}, {"", 2, 2}}, {"b", "b", "b"}},
@@ -118,18 +125,19 @@ TEST(LexicalAnalyser, LineFeedAloneEndsALineInModernMaps) {
         {"a\0b\nc"s, {{"a", 1, 3}, {"b", 1, 1}, {"c", 2, 2}, {"", 2, 2}}, {"a\0b"s, "c", "c", "c"}},
     };
     for (const TCase& c : cases) {
-        TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, c.Input,
-                               TLineEnds::CarriageReturnOrLineFeed);
+        TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, c.Input, TMapDialect::Modern);
         std::vector<TLexed> tokens;
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < c.Tokens.size(); ++i) {
-            const std::string token(lexer.NextToken());
-            tokens.push_back({token, lexer.LineNumber(), lexer.Column()});
-            lines.emplace_back(lexer.Line());
+        for (std::size_t i = 0; i < c.Tokens.size(); ++i, lexer.NextToken()) {
+            const TLexicalAnalyser::TTokenPlace place = lexer.Place();
+            tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
+            // After a token that ended its line the next line is held, whose
+            // bytes no message shows.
+            lines.push_back(place.NextLineBegun ? c.Lines[i] : lexer.LineBytes(0, 100));
         }
         EXPECT_EQ(c.Tokens, tokens) << "input: " << ::testing::PrintToString(c.Input);
         EXPECT_EQ(c.Lines, lines) << "input: " << ::testing::PrintToString(c.Input);
-        EXPECT_EQ("", lexer.NextToken()) << "input: " << ::testing::PrintToString(c.Input);
+        EXPECT_EQ("", lexer.Token()) << "input: " << ::testing::PrintToString(c.Input);
     }
 }
 
@@ -240,9 +248,10 @@ TEST(LexicalAnalyser, StartColumnFollowsHowTheTokenEnded) {
 
 TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "a\r\n\r\n");
-    EXPECT_EQ("a", lexer.NextToken());
+    EXPECT_EQ("a", lexer.Token());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ("", lexer.NextToken());
+        lexer.NextToken();
+        EXPECT_EQ("", lexer.Token());
         EXPECT_EQ(2, lexer.LineNumber());
     }
 }
@@ -251,7 +260,7 @@ TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
 // reads as one empty line.
 TEST(LexicalAnalyser, EmptyViewIsTheEmptyText) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, std::string_view());
-    EXPECT_EQ("", lexer.NextToken());
+    EXPECT_EQ("", lexer.Token());
     EXPECT_EQ(1, lexer.LineNumber());
 }
 
@@ -262,8 +271,9 @@ TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     EXPECT_EQ(expected, Tokens(text));
 }
 
-// Reading a file in tiny blocks puts a block boundary at every place of every
-// line and token; what the lexer delivers must not change.
+// Reading a file in small pieces puts the end of the data read at every
+// place of every line and token, and the kernels' blocks of 64 bytes
+// anywhere after it; what the lexer delivers must not change.
 TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
     using namespace std::string_literals;
     const std::vector<std::string> inputs = {
@@ -277,26 +287,29 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
         ""s,
     };
     testing::TTempFolder folder;
-    for (const TLineEnds lineEnds :
-         {TLineEnds::CarriageReturn, TLineEnds::CarriageReturnOrLineFeed}) {
-        for (const std::string& input : inputs) {
-            const std::vector<TLexed> expected = Lex(input, lineEnds);
+    for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+        for (std::string input : inputs) {
+            // Long enough for the kernels, which read 64 bytes and the one after.
+            for (std::size_t copies = 0; copies < 4; ++copies) {
+                input = input + input;
+            }
+            const std::vector<TLexed> expected = Lex(input, dialect);
             const std::string path = folder.Write("blocks.map", input);
-            for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
-                TLexicalAnalyser lexer(path, blockSize, lineEnds);
+            for (const std::size_t blockSize :
+                 {1U, 2U, 3U, 5U, 7U, 9U, 63U, 64U, 65U, 66U, 127U, 130U}) {
+                TLexicalAnalyser lexer(path, dialect, blockSize);
                 EXPECT_EQ(expected, LexAll(lexer))
                     << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
-                    << " line feeds end lines " << (lineEnds != TLineEnds::CarriageReturn);
+                    << " modern " << (dialect == TMapDialect::Modern);
                 lexer.Close();
             }
         }
     }
 }
 
-// In blocks of the usual size the next block is read in a thread of its own:
-// tokens that cross the blocks' borders, a line longer than two blocks and a
-// Ctrl-Z in a later block read as from the text.
-TEST(LexicalAnalyser, ReadingAheadChangesNothing) {
+// In reads of the usual size: tokens that cross the ends of the reads, a line
+// longer than two reads and a Ctrl-Z in a later read read as from the text.
+TEST(LexicalAnalyser, ReadsInPiecesAsFromTheText) {
     constexpr std::size_t Tokens = 8;
     constexpr std::size_t TokenSize = 300'001;
     std::string text;
@@ -307,59 +320,29 @@ TEST(LexicalAnalyser, ReadingAheadChangesNothing) {
     text += "\"" + std::string(2 * TLexicalAnalyser::DefaultBlockSize + 7, 'q') + "\" x\r\n";
     text += "end\r\n\x1a after the end";
     testing::TTempFolder folder;
-    TLexicalAnalyser lexer(folder.Write("ahead.map", text));
+    TLexicalAnalyser lexer(folder.Write("ahead.map", text), TMapDialect::Classic);
     // Compared whole: a difference shown would be megabytes long.
     EXPECT_TRUE(Lex(text) == LexAll(lexer));
     lexer.Close();
 }
 
-TEST(LexicalAnalyser, LineIsTheLineMostRecentlyRead) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "ab cd\r\nef");
+// An excerpt shows bytes of the current token's line, up to its end.
+TEST(LexicalAnalyser, LineBytesAreThoseOfTheTokensLine) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "ab cd\r\nef gh");
+    EXPECT_EQ("ab cd", lexer.LineBytes(0, 50));
     lexer.NextToken();
-    EXPECT_EQ("ab cd", lexer.Line());
+    EXPECT_EQ("cd", lexer.LineBytes(3, 50));
+    EXPECT_EQ("b", lexer.LineBytes(1, 1));
+    EXPECT_EQ("", lexer.LineBytes(9, 50));
     lexer.NextToken();
-    EXPECT_EQ("ef", lexer.Line()); // "cd" ended its line, so the next is read
-    EXPECT_EQ(1, lexer.LineNumber());
-}
-
-// The line-wise reading sees the lines held from a line's start, finds where
-// each line ends by the lexer's one rule, and hands back the line it stopped
-// at; the lexer then reads on as if it had read every line before it.
-TEST(LexicalAnalyser, HoldsLinesForTheLineWiseReadingAndResumesAtOne) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "a b\r\nc\rd\ne\n\r\nf g\r\nh");
-    EXPECT_EQ(1, lexer.LinesHeld().FirstLineNumber);   // before any token, all of them
-    EXPECT_EQ(0U, lexer.LinesHeld().NextLineAfter(1)); // a blank, no line end
-    lexer.NextToken();
-    EXPECT_TRUE(lexer.LinesHeld().Text.empty()); // within its line
-    lexer.NextToken();
-    const TLexicalAnalyser::TLinesHeld lines = lexer.LinesHeld();
-    ASSERT_EQ("c\rd\ne\n\r\nf g\r\nh", lines.Text);
-    EXPECT_EQ(2, lines.FirstLineNumber);
-    // A carriage return ends a line, with a line feed after it; a line feed
-    // alone does not; no next line begins within the lines held after the last.
-    EXPECT_EQ(2U, lines.NextLineAfter(1));
-    EXPECT_EQ(0U, lines.NextLineAfter(3));
-    EXPECT_EQ(8U, lines.NextLineAfter(6));
-    EXPECT_EQ(0U, lines.NextLineAfter(12));
-    EXPECT_EQ(0U, lines.NextLineAfter(lines.Text.size()));
-    lexer.ResumeAtLine(8, 4);
-    EXPECT_EQ("f g\r\nh", lexer.LinesHeld().Text);
-    EXPECT_EQ(4, lexer.LinesHeld().FirstLineNumber);
-    EXPECT_EQ("f", lexer.NextToken());
-    EXPECT_EQ(4, lexer.LineNumber());
-    EXPECT_EQ("f g", lexer.Line());
-    EXPECT_EQ("g", lexer.NextToken());
-    EXPECT_EQ("h", lexer.LinesHeld().Text);
-    EXPECT_EQ(5, lexer.LinesHeld().FirstLineNumber);
-    EXPECT_EQ("h", lexer.NextToken());
-    EXPECT_EQ("", lexer.NextToken());
-    EXPECT_EQ(5, lexer.LineNumber());
+    EXPECT_EQ("ef gh", lexer.LineBytes(0, 50));
+    EXPECT_EQ(2, lexer.LineNumber());
 }
 
 TEST(LexicalAnalyser, MissingFileIsAnInOutFailure) {
     testing::TTempFolder folder;
     try {
-        TLexicalAnalyser lexer((folder.Path() / "absent.map").string());
+        TLexicalAnalyser lexer((folder.Path() / "absent.map").string(), TMapDialect::Classic);
         FAIL() << "no failure";
     } catch (const EInOutError& failure) {
         EXPECT_EQ("File not found", failure.Message());

@@ -1,0 +1,99 @@
+// The AVX2 kernel: 64 bytes as two 32-byte vectors, and the bit instructions
+// that come with them (BMI, POPCNT); taken where the processor has them,
+// asked once at run time.
+//
+// Only the region below is built for these instructions. The file is not
+// built with -mavx2: the inline functions of the library that the kernels
+// share would then be built for AVX2 here too, and the linker, keeping one
+// copy of each, could hand this file's copy to the other kernels on
+// processors without AVX2.
+#include "reading/kernel_dispatch.h"
+
+#if KESTRELX_AVX2_KERNEL_BUILT
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,popcnt")
+#endif
+
+namespace kestrelx {
+
+namespace avx2_kernel {
+
+struct TBytes64 {
+    static constexpr std::size_t VectorBytes = 32;
+    __m256i Low;
+    __m256i High;
+
+    static TBytes64 Load(const char* bytes) {
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + VectorBytes))};
+    }
+    TBytes64 Equal(char byte) const {
+        const __m256i every = _mm256_set1_epi8(byte);
+        return {_mm256_cmpeq_epi8(Low, every), _mm256_cmpeq_epi8(High, every)};
+    }
+    static __m256i Within(__m256i v, __m256i lows, __m256i highs) {
+        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(v, lows), v),
+                                _mm256_cmpeq_epi8(_mm256_min_epu8(v, highs), v));
+    }
+    TBytes64 InRange(char low, char high) const {
+        const __m256i lows = _mm256_set1_epi8(low);
+        const __m256i highs = _mm256_set1_epi8(high);
+        return {Within(Low, lows, highs), Within(High, lows, highs)};
+    }
+    TBytes64 operator|(const TBytes64& other) const {
+        return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};
+    }
+    std::uint64_t Bits() const {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(Low))} |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(High))} << VectorBytes;
+    }
+};
+
+#include "reading/token_kernel.h"
+
+} // namespace avx2_kernel
+
+std::size_t IndexBlocksInAvx2(const char* window, std::size_t from, std::size_t limit,
+                              TMapDialect dialect, TScanState& state, TTokenIndex& index) {
+    return avx2_kernel::IndexBlocks(window, from, limit, dialect, state, index);
+}
+
+} // namespace kestrelx
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace kestrelx {
+
+bool ProcessorRunsAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("popcnt");
+}
+
+} // namespace kestrelx
+
+#else
+
+namespace kestrelx {
+
+bool ProcessorRunsAvx2() {
+    return false;
+}
+
+} // namespace kestrelx
+
+#endif

@@ -1,0 +1,277 @@
+#include "reading/token_index.h"
+
+#include <array>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr unsigned char CarriageReturn = '\r';
+constexpr unsigned char LineFeed = '\n';
+constexpr unsigned char DoubleQuote = '"';
+constexpr unsigned char Slash = '/';
+
+// Tab, line feed, carriage return and space separate tokens; every other
+// byte, control characters included, belongs to a token.
+constexpr std::array<bool, 256> BlankTable = [] {
+    std::array<bool, 256> table{};
+    table['\t'] = table['\n'] = table['\r'] = table[' '] = true;
+    return table;
+}();
+
+bool IsBlank(unsigned char c) {
+    return BlankTable[c];
+}
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSign(unsigned char c) {
+    return c == '+' || c == '-';
+}
+bool IsNumberByte(unsigned char c) {
+    return IsDigit(c) || IsSign(c) || c == '.' || c == 'e' || c == 'E';
+}
+
+// One run of the scan, with what it writes to.
+class TByteScan {
+public:
+    TByteScan(const char* window, TMapDialect dialect, TScanState& state, TTokenIndex& index)
+        : Window(window), Modern(dialect == TMapDialect::Modern), State(state), Index(index) {}
+
+    void Byte(std::size_t at);
+    void EndOfData(std::size_t dataEnd);
+
+private:
+    using TMode = TScanState::TMode;
+
+    void LineEnds(std::size_t at, unsigned char c);
+    void Between(std::size_t at, unsigned char c);
+    void Plain(std::size_t at, unsigned char c);
+    void Quoted(std::size_t at, unsigned char c);
+    void AfterSlash(std::size_t at, unsigned char c);
+    void AfterSlashNul(std::size_t at, unsigned char c);
+    void TakePlainByte(std::size_t at, unsigned char c);
+    bool EndsLine(unsigned char c) const {
+        return c == CarriageReturn || (Modern && c == LineFeed);
+    }
+
+    void BeginToken(std::size_t at) {
+        Index.Begins[Index.BeginCount++] = static_cast<std::uint32_t>(at);
+    }
+    void EndToken(std::size_t at, TTokenClass tokenClass) {
+        Index.Ends[Index.EndCount] = static_cast<std::uint32_t>(at);
+        Index.Classes[Index.EndCount] = tokenClass;
+        ++Index.EndCount;
+        State.Mode = TMode::Between;
+    }
+    void EndPlainToken(std::size_t at);
+    void EndStoredToken(std::size_t terminator);
+    std::size_t TokenBegin() const { return Index.Begins[Index.BeginCount - 1]; }
+
+    const char* Window;
+    bool Modern;
+    TScanState& State;
+    TTokenIndex& Index;
+};
+
+void TByteScan::Byte(std::size_t at) {
+    const auto c = static_cast<unsigned char>(Window[at]);
+    LineEnds(at, c);
+    switch (State.Mode) {
+    case TMode::Between:
+        Between(at, c);
+        break;
+    case TMode::Plain:
+        Plain(at, c);
+        break;
+    case TMode::Quoted:
+        Quoted(at, c);
+        break;
+    case TMode::Comment:
+        // A comment runs to the end of its line, whose line end is a blank.
+        if (EndsLine(c)) {
+            State.Mode = TMode::Between;
+        }
+        break;
+    case TMode::Slash:
+        AfterSlash(at, c);
+        break;
+    case TMode::SlashNul:
+        AfterSlashNul(at, c);
+        break;
+    }
+}
+
+// A carriage return begins a line end, and a line feed right after it
+// belongs to the same one; in modern maps a line feed alone ends a line too.
+void TByteScan::LineEnds(std::size_t at, unsigned char c) {
+    const bool afterCarriageReturn = State.AfterCarriageReturn;
+    State.AfterCarriageReturn = c == CarriageReturn;
+    if (c == CarriageReturn || (Modern && c == LineFeed && !afterCarriageReturn)) {
+        Index.LineEnds[Index.LineEndCount++] = static_cast<std::uint32_t>(at);
+    }
+}
+
+void TByteScan::Between(std::size_t at, unsigned char c) {
+    if (IsBlank(c)) {
+        return;
+    }
+    BeginToken(at);
+    if (c == 0) {
+        // Where a token begins, a NUL reads as the end of the input: an
+        // empty token, after which the reading goes on.
+        EndToken(at, TTokenClass::Other);
+    } else if (c == DoubleQuote) {
+        State.Mode = TMode::Quoted;
+    } else if (c == Slash) {
+        State.Mode = TMode::Slash;
+    } else {
+        State.Mode = TMode::Plain;
+        State.NotDigits = false;
+        State.NotNumberText = false;
+        TakePlainByte(at, c);
+    }
+}
+
+void TByteScan::TakePlainByte(std::size_t at, unsigned char c) {
+    const bool first = at == TokenBegin();
+    State.NotDigits = State.NotDigits || !(IsDigit(c) || (first && IsSign(c)));
+    State.NotNumberText = State.NotNumberText || !IsNumberByte(c);
+}
+
+void TByteScan::Plain(std::size_t at, unsigned char c) {
+    // A blank or a NUL ends the token and is passed over.
+    if (IsBlank(c) || c == 0) {
+        EndPlainToken(at);
+    } else {
+        TakePlainByte(at, c);
+    }
+}
+
+void TByteScan::EndPlainToken(std::size_t at) {
+    const std::size_t begin = TokenBegin();
+    // A sign alone is no number.
+    if (at - begin == 1 && IsSign(static_cast<unsigned char>(Window[begin]))) {
+        State.NotDigits = true;
+    }
+    const TTokenClass tokenClass = !State.NotDigits       ? TTokenClass::Digits
+                                   : !State.NotNumberText ? TTokenClass::NumberText
+                                                          : TTokenClass::Other;
+    EndToken(at, tokenClass);
+}
+
+// A quoted token never spans lines: it ends after its closing quote, or
+// after a line feed inside its line, or before a NUL (passed over), or where
+// its line ends.
+void TByteScan::Quoted(std::size_t at, unsigned char c) {
+    if (c == DoubleQuote || (c == LineFeed && !Modern)) {
+        EndToken(at + 1, TTokenClass::Quoted);
+    } else if (c == 0 || EndsLine(c)) {
+        EndToken(at, TTokenClass::Quoted);
+    }
+}
+
+// After a slash where a token begins: a second slash begins a comment, a
+// blank (a line end too) ends the token of the slash alone, a NUL is passed
+// over with the token going on after it, and any other byte goes on as a
+// plain token.
+void TByteScan::AfterSlash(std::size_t at, unsigned char c) {
+    if (c == Slash) {
+        --Index.BeginCount;
+        State.Mode = TMode::Comment;
+    } else if (IsBlank(c)) {
+        EndToken(at, TTokenClass::Other);
+    } else if (c == 0) {
+        State.Mode = TMode::SlashNul;
+        State.StoredText.assign(1, static_cast<char>(Slash));
+    } else {
+        State.Mode = TMode::Plain;
+        State.NotDigits = true;
+        State.NotNumberText = true;
+    }
+}
+
+void TByteScan::AfterSlashNul(std::size_t at, unsigned char c) {
+    if (IsBlank(c) || c == 0) {
+        EndStoredToken(at);
+    } else {
+        State.StoredText.push_back(static_cast<char>(c));
+    }
+}
+
+void TByteScan::EndStoredToken(std::size_t terminator) {
+    TTokenIndex::TStoredToken stored;
+    stored.Token = static_cast<std::uint32_t>(Index.EndCount);
+    stored.Terminator = static_cast<std::uint32_t>(terminator);
+    stored.Text = std::move(State.StoredText);
+    State.StoredText.clear();
+    Index.StoredTokens.push_back(std::move(stored));
+    EndToken(terminator, TTokenClass::Stored);
+}
+
+void TByteScan::EndOfData(std::size_t dataEnd) {
+    switch (State.Mode) {
+    case TMode::Plain:
+        EndPlainToken(dataEnd);
+        break;
+    case TMode::Quoted:
+        EndToken(dataEnd, TTokenClass::Quoted);
+        break;
+    case TMode::Slash:
+        EndToken(dataEnd, TTokenClass::Other);
+        break;
+    case TMode::SlashNul:
+        EndStoredToken(dataEnd);
+        break;
+    case TMode::Between:
+    case TMode::Comment:
+        break;
+    }
+    State.Mode = TMode::Between;
+}
+
+} // namespace
+
+void TTokenIndex::MakeRoomFor(std::size_t bytes) {
+    // Every byte begins at most one token (a NUL, which also ends it) and at
+    // most one line end; the end of the data adds one token more.
+    const std::size_t tokens = BeginCount + bytes + 2;
+    if (Begins.size() < tokens) {
+        Begins.resize(tokens);
+        Ends.resize(tokens);
+        Classes.resize(tokens);
+    }
+    if (LineEnds.size() < LineEndCount + bytes + 1) {
+        LineEnds.resize(LineEndCount + bytes + 1);
+    }
+}
+
+void ScanBytes(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
+               TScanState& state, TTokenIndex& index) {
+    TByteScan scan(window, dialect, state, index);
+    for (std::size_t at = from; at < to; ++at) {
+        scan.Byte(at);
+    }
+    state.BytesScanned += to - from;
+}
+
+std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
+                         TScanState& state, TTokenIndex& index) {
+    TByteScan scan(window, dialect, state, index);
+    std::size_t at = from;
+    while (at < to) {
+        scan.Byte(at++);
+        if (state.Mode == TScanState::TMode::Between || state.Mode == TScanState::TMode::Comment) {
+            break;
+        }
+    }
+    state.BytesScanned += at - from;
+    return at;
+}
+
+void ScanEndOfData(const char* window, std::size_t dataEnd, TScanState& state, TTokenIndex& index) {
+    TByteScan scan(window, TMapDialect::Classic, state, index);
+    scan.EndOfData(dataEnd);
+}
+
+} // namespace kestrelx

@@ -1,0 +1,114 @@
+// The token index: what stage 1 of the reading finds in a block of a map,
+// for the grammar (stage 2) to read. For every token, where its text begins
+// and ends in the reading's window and its class; for every line end, where
+// it begins. Tokens follow the rules of the lexer: a token is a run of bytes
+// between blanks (tab, line feed, carriage return, space), except that a
+// double quote at its start makes it a quoted token, which runs to the
+// closing quote, and two slashes at its start make the rest of the line a
+// comment, which is no token. A NUL where a token begins is an empty token,
+// as the end of the input is; inside a token it ends the token.
+//
+// The index is filled by a kernel (token_kernel.h), one for each instruction
+// set, which finds the tokens of 64 bytes at a time with vector code and
+// leaves the few blocks of 64 bytes that need it (a quoted token, a slash or
+// a NUL where a token begins, a comment) to the byte-by-byte scan of this
+// file, which carries the rules of the lexer in one place.
+#pragma once
+
+#include "common/map_dialect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+
+// What stage 1 tells of a token's text, so that most numbers are decided
+// without a look at their bytes.
+enum class TTokenClass : std::uint8_t {
+    // An optional sign, then one or more decimal digits.
+    Digits = 0,
+    // Digits, signs, decimal points and exponent letters ("e", "E") only,
+    // but not as Digits: a decimal such as "-0.5" or "1e3", or no number.
+    NumberText = 1,
+    // Any other token, the empty token included.
+    Other = 2,
+    // A token that begins with a double quote.
+    Quoted = 3,
+    // A slash and a NUL begin it: its text is not one run of the window's
+    // bytes, and the index keeps it apart (TTokenIndex::StoredTokens).
+    Stored = 4,
+};
+
+// The tokens and line ends of the part of the map that has been indexed.
+// Places are offsets into the reading's window.
+struct TTokenIndex {
+    // Where each token begins, and where its text ends; a token whose end
+    // is not found yet has a begin only.
+    std::vector<std::uint32_t> Begins;
+    std::vector<std::uint32_t> Ends;
+    std::vector<TTokenClass> Classes;
+    // Where each line end begins: a carriage return, or in modern maps also
+    // a line feed that follows none.
+    std::vector<std::uint32_t> LineEnds;
+
+    // A token of class Stored: its text, and the place of the byte that
+    // ended it (a blank, a NUL or the end of the data).
+    struct TStoredToken {
+        std::uint32_t Token = 0;
+        std::uint32_t Terminator = 0;
+        std::string Text;
+    };
+    std::vector<TStoredToken> StoredTokens;
+
+    std::size_t BeginCount = 0;
+    std::size_t EndCount = 0;
+    std::size_t LineEndCount = 0;
+
+    // Room for the entries of a block of the given size, whatever it holds.
+    void MakeRoomFor(std::size_t bytes);
+};
+
+// Where the scan stands between two calls: between tokens, or inside one.
+struct TScanState {
+    enum class TMode : std::uint8_t {
+        Between,
+        Plain,
+        Quoted,
+        Comment,
+        // A slash has begun the token; the next byte decides.
+        Slash,
+        // A slash and a NUL have begun the token: it goes on as a plain
+        // token whose text is kept apart.
+        SlashNul,
+    };
+    TMode Mode = TMode::Between;
+    // The byte before the scan was a carriage return: a line feed now
+    // belongs to its line end.
+    bool AfterCarriageReturn = false;
+    // Of the plain token under way: whether a byte so far already makes it
+    // no Digits, and no NumberText.
+    bool NotDigits = false;
+    bool NotNumberText = false;
+    // The text so far of a token of class Stored.
+    std::string StoredText;
+    // The bytes read one by one so far, rather than by a kernel's masks.
+    std::size_t BytesScanned = 0;
+};
+
+// The byte-by-byte scan of bytes[from, to) of the window, from the state
+// given, into the index; the window holds the data up to at least to.
+void ScanBytes(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
+               TScanState& state, TTokenIndex& index);
+
+// The same scan from a place between tokens, up to the end of the one token
+// that begins there (or the start of a comment, or to); returns the place
+// after the last byte scanned.
+std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
+                         TScanState& state, TTokenIndex& index);
+
+// Ends the scan at the end of the data: the token under way ends there.
+void ScanEndOfData(const char* window, std::size_t dataEnd, TScanState& state, TTokenIndex& index);
+
+} // namespace kestrelx
