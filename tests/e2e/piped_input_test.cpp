@@ -20,9 +20,11 @@ using namespace std::chrono_literals;
 // A program that waits for input that the check does not need is stopped,
 // and the test fails on the status of the stop instead of hanging.
 const std::string NoWaiting = "timeout 10 ";
-// Once its writer has stalled, the run has all it needs: it ends at once.
+// A run whose writer stalls after all that the check needs ends at once; one
+// that waits for the writer takes far longer.
 constexpr double LongestSecondsAfterInput = 2.0;
-// More than one block of the map is read before the line that ends the check.
+// More than a mebibyte, so that the map takes many reads before the line that
+// ends the check.
 constexpr std::size_t BigMapSize = 3 * 1024 * 1024 / 2;
 
 const std::string LoopStop = "***Possible loop detected. Stopping\r\n";
@@ -91,17 +93,11 @@ protected:
     }
 };
 
-// A Windows program under Wine reads its standard input through Wine's own
-// pipes, so the tests of this system's pipes run only where the program is a
-// process of this system (natively, or for another processor under qemu-user).
-#define SKIP_ON_ANOTHER_SYSTEM()                                                                   \
-    if (RunsOnAnotherSystem()) {                                                                   \
-        GTEST_SKIP() << "the program runs on another system's interfaces";                         \
-    }
-
 // The writer has written the line that ends the check, and maybe more, and
 // then neither writes nor closes the pipe: the run ends all the same, and as
-// soon as the same bytes named on the command line end it.
+// soon as the same bytes named on the command line end it. A Windows program
+// under Wine reads through Wine's own pipes, so the tests of this system's
+// pipes skip there.
 TEST_F(PipedInput, WriterThatStallsAfterTheLastNeededLineDoesNotHoldTheRun) {
     SKIP_ON_ANOTHER_SYSTEM();
     struct TCase {

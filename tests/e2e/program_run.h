@@ -69,6 +69,12 @@ bool RunsUnderEmulator();
 // (a Windows program under Wine), not as a process of this one; a program
 // for another processor under qemu-user is still a process of this system.
 bool RunsOnAnotherSystem();
+// Skips a test of this system's own processes (their stack, descriptors,
+// FIFOs and pipes) where the program runs on another system's interfaces.
+#define SKIP_ON_ANOTHER_SYSTEM()                                                                   \
+    if (::kestrelx::testing::RunsOnAnotherSystem()) {                                              \
+        GTEST_SKIP() << "the program runs on another system's interfaces";                         \
+    }
 // The program under test takes its command line as one string, so that it
 // can be handed one (by the launcher, on Windows).
 bool TakesWholeCommandLines();
