@@ -10,12 +10,12 @@ namespace kestrelx {
 // Base of every exception of the program: it carries only its message text.
 class Exception {
 public:
-    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    explicit Exception(std::string message) : MessageText(std::move(message)) {}
     virtual ~Exception() = default;
-    const std::string& Message() const { return FMessage; }
+    const std::string& Message() const { return MessageText; }
 
 private:
-    std::string FMessage;
+    std::string MessageText;
 };
 
 // A file or stream operation failed: a read, a seek, a write to standard output.

@@ -1,5 +1,7 @@
 #include "common/platform.h"
 
+#include <csignal>
+
 #ifdef _WIN32
 #include "common/command_line_splitter.h"
 
@@ -48,6 +50,9 @@ std::string ModuleFileName() {
 
 } // namespace
 
+// On Windows a write to a pipe without a reader just fails: no signal to set.
+void PrepareProcessSignals() {}
+
 // The runtime's text mode would turn CR LF into LF on input, stop reading at
 // Ctrl-Z and write every LF as CR LF; the program does all of that itself.
 void UseBinaryMode(std::FILE* stream) {
@@ -65,6 +70,12 @@ TProgramParameters ProgramParameters(int, char**) {
 }
 
 #else
+
+// The signal for a write to a pipe without a reader would end the process;
+// ignored, the write fails with EPIPE instead.
+void PrepareProcessSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // POSIX streams never translate bytes.
 void UseBinaryMode(std::FILE*) {}

@@ -7,6 +7,12 @@
 
 namespace kestrelx {
 
+// Readies the process's signals for a run, before anything is written: a
+// reader of standard output that goes away must make the next write fail, so
+// that the run ends with its status as after any failed write, instead of the
+// process dying silently of the signal.
+void PrepareProcessSignals();
+
 // Makes a standard stream pass bytes unchanged: no line-end translation and
 // no stop at Ctrl-Z by the runtime.
 void UseBinaryMode(std::FILE* stream);

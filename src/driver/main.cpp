@@ -4,15 +4,10 @@
 #include "common/platform.h"
 #include "driver/driver.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-#ifdef SIGPIPE
-    // A reader that goes away is a failed write, reported like any other,
-    // not a silent death of the process.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    kestrelx::PrepareProcessSignals();
     kestrelx::UseBinaryMode(stdout);
     kestrelx::TLineWriter output(stdout);
     const kestrelx::TProgramParameters program = kestrelx::ProgramParameters(argc, argv);

@@ -2,11 +2,17 @@
 
 #include "test_files.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
+#include <thread>
 
 namespace kestrelx::testing {
 
@@ -35,6 +41,114 @@ std::string LauncherCommand(const std::string& commandLine) {
     }
     return EmulatorPrefix() + ShellQuoted(launcher) + " " + ShellQuoted(ProgramPath()) + " " +
            ShellQuoted(commandLine);
+}
+
+// While it lives, a write to a pipe whose reader has gone fails with EPIPE
+// instead of killing the test: a program that stops reading early is a
+// result to compare, not a crash of the test.
+class TBrokenPipesIgnored {
+public:
+    TBrokenPipesIgnored() : Previous(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~TBrokenPipesIgnored() { std::signal(SIGPIPE, Previous); }
+    TBrokenPipesIgnored(const TBrokenPipesIgnored&) = delete;
+    TBrokenPipesIgnored& operator=(const TBrokenPipesIgnored&) = delete;
+
+private:
+    void (*Previous)(int);
+};
+
+// Writes every byte, or as many as the reader takes before it goes away.
+bool WriteWhole(int end, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(end, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+void WritePieces(int end, const TPipedInput& input) {
+    for (std::size_t piece = 0; piece < input.Pieces.size(); ++piece) {
+        if (piece > 0) {
+            std::this_thread::sleep_for(input.Pause);
+        }
+        if (!WriteWhole(end, input.Pieces[piece])) {
+            return;
+        }
+    }
+}
+
+// Starts the shell on the command with the read end of the pipe as its
+// standard input; the write end stays the caller's alone.
+pid_t StartWithInput(const std::string& command, const int ends[2]) {
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[0], STDIN_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    if (child < 0) {
+        close(ends[1]);
+        throw std::runtime_error("no process for the command");
+    }
+    return child;
+}
+
+int WaitFor(pid_t child) {
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("the command's process is lost");
+        }
+    }
+    return raw;
+}
+
+// Runs a command line of the POSIX shell on a piped standard input; gives
+// back the raw status and how long the command ran after the last piece.
+int RunWithPipedInput(const std::string& command, const TPipedInput& input,
+                      std::chrono::steady_clock::duration& afterInput) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        throw std::runtime_error("no pipe for standard input");
+    }
+    if (input.NonBlocking && fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK) != 0) {
+        throw std::runtime_error("standard input cannot be made non-blocking");
+    }
+    const pid_t child = StartWithInput(command, ends);
+    const TBrokenPipesIgnored brokenPipesIgnored;
+    WritePieces(ends[1], input);
+    const auto written = std::chrono::steady_clock::now();
+    if (!input.StaysOpen) {
+        close(ends[1]);
+    }
+    const int raw = WaitFor(child);
+    afterInput = std::chrono::steady_clock::now() - written;
+    if (input.StaysOpen) {
+        close(ends[1]);
+    }
+    return raw;
+}
+
+// What follows the program's command to give it its standard input.
+std::string InputRedirection(const TRunSetup& setup, const std::string& inputPath) {
+    if (setup.PipedInput) {
+        // The pipe is the standard input that the shell hands on.
+        return "";
+    }
+    if (!setup.InputRedirection.empty()) {
+        return " " + setup.InputRedirection;
+    }
+    return (setup.InputUnreadable ? " 0> " : " < ") + ShellQuoted(inputPath);
 }
 
 } // namespace
@@ -92,11 +206,7 @@ TProgramRun RunProgram(const TRunSetup& setup) {
             command.append(" ").append(ShellQuoted(parameter));
         }
     }
-    if (!setup.InputRedirection.empty()) {
-        command.append(" ").append(setup.InputRedirection);
-    } else {
-        command.append(setup.InputUnreadable ? " 0> " : " < ").append(ShellQuoted(inputPath));
-    }
+    command += InputRedirection(setup, inputPath);
     const bool captured = setup.OutputRedirection.empty() && setup.Reader.empty();
     if (!setup.OutputRedirection.empty()) {
         command.append(" ").append(setup.OutputRedirection);
@@ -108,8 +218,9 @@ TProgramRun RunProgram(const TRunSetup& setup) {
         command =
             "{ " + command + "; echo $? > " + ShellQuoted(statusPath) + "; } | " + setup.Reader;
     }
-    const int raw = std::system(command.c_str());
     TProgramRun run;
+    const int raw = setup.PipedInput ? RunWithPipedInput(command, *setup.PipedInput, run.AfterInput)
+                                     : std::system(command.c_str());
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     if (!setup.Reader.empty()) {
         std::istringstream(ReadAll(statusPath)) >> run.Status;

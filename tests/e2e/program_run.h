@@ -2,6 +2,7 @@
 // a working folder; gives back its whole standard output and exit status.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,24 @@ namespace kestrelx::testing {
 struct TProgramRun {
     std::string Output;
     int Status = -1;
+    // With a piped input: how long the program ran after the last piece of
+    // its input had been written.
+    std::chrono::steady_clock::duration AfterInput = {};
+};
+
+// Standard input as a pipe that the test itself writes, the way a program
+// that makes a map as it goes feeds it in: the pieces one after another, with
+// a pause before each but the first. Then the writer closes its end, or keeps
+// it open without writing another byte until the program has ended, as a
+// writer that stalls or waits for something else does.
+struct TPipedInput {
+    std::vector<std::string> Pieces = {};
+    std::chrono::milliseconds Pause = {};
+    bool StaysOpen = false;
+    // The program's end of the pipe is set non-blocking, as a parent that
+    // shares it may leave it: a read of the empty pipe fails with EAGAIN
+    // instead of waiting.
+    bool NonBlocking = false;
 };
 
 struct TRunSetup {
@@ -24,6 +43,8 @@ struct TRunSetup {
     std::string OutputPath = {};
     // Standard input opened for writing only, so that every read of it fails.
     bool InputUnreadable = false;
+    // Standard input as a pipe that the test writes, in place of Input.
+    std::optional<TPipedInput> PipedInput = {};
     // A whole command line, first word and all, handed to the program as it
     // stands by the launcher; Parameters are then not used.
     std::optional<std::string> CommandLine = {};
@@ -48,6 +69,12 @@ bool RunsUnderEmulator();
 // (a Windows program under Wine), not as a process of this one; a program
 // for another processor under qemu-user is still a process of this system.
 bool RunsOnAnotherSystem();
+// Skips a test of this system's own processes (their stack, descriptors,
+// FIFOs and pipes) where the program runs on another system's interfaces.
+#define SKIP_ON_ANOTHER_SYSTEM()                                                                   \
+    if (::kestrelx::testing::RunsOnAnotherSystem()) {                                              \
+        GTEST_SKIP() << "the program runs on another system's interfaces";                         \
+    }
 // The program under test takes its command line as one string, so that it
 // can be handed one (by the launcher, on Windows).
 bool TakesWholeCommandLines();

@@ -82,12 +82,7 @@ std::string MapNamingWad(const std::string& wadName) {
 
 // A Windows program under Wine is a process of Wine's: its stack, its
 // descriptors and its view of FIFOs are not the program's own, so the tests
-// of those run only where the program is a process of this system (natively,
-// or for another processor under qemu-user).
-#define SKIP_ON_ANOTHER_SYSTEM()                                                                   \
-    if (RunsOnAnotherSystem()) {                                                                   \
-        GTEST_SKIP() << "the program runs on another system's interfaces";                         \
-    }
+// of those skip there (SKIP_ON_ANOTHER_SYSTEM).
 
 class Robustness : public ::testing::Test {
 protected:
