@@ -93,6 +93,29 @@ void Position(std::FILE* file, std::int32_t offset) {
     }
 }
 
+// The file's size in bytes, from the position of its end. The file is left
+// at its end: the caller positions it before it reads on.
+std::int64_t SizeOf(std::FILE* file) {
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+    const long size = std::ftell(file);
+    if (size < 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+    return std::int64_t{size};
+}
+
+// A directory that runs past the end of the file fails as the read of it
+// would, before a buffer is reserved for it: a header may claim a directory
+// of nearly 2 GB in a file of a few bytes.
+void RequireDirectoryInFile(std::int64_t fileSize, std::int32_t offset, std::size_t size) {
+    if (size > 0 && std::int64_t{offset} + static_cast<std::int64_t>(size) > fileSize) {
+        throw EInOutError(ReadBeyondEndMessage);
+    }
+}
+
 std::int32_t DecodeInt32(const unsigned char* bytes) {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                 std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
@@ -132,8 +155,7 @@ std::size_t DirectorySize(std::int32_t entryCount) {
     return static_cast<std::size_t>(size);
 }
 
-// The buffer is left uninitialised: a large entry count in a small file then
-// costs no more than the bytes that the read actually fills.
+// The buffer is left uninitialised: the read fills it whole.
 std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
     try {
         return std::make_unique_for_overwrite<unsigned char[]>(size);
@@ -178,10 +200,12 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     const std::int32_t entryCount = DecodeInt32(header + EntryCountOffset);
     const std::int32_t directoryOffset = DecodeInt32(header + DirectoryOffsetOffset);
     const std::size_t directorySize = DirectorySize(entryCount);
-    const std::unique_ptr<unsigned char[]> directory = ReserveDirectory(directorySize);
+    const std::int64_t fileSize = SizeOf(file.get());
     // The file is positioned even for an empty directory, so a negative offset
     // fails whatever the entry count says.
     Position(file.get(), directoryOffset);
+    RequireDirectoryInFile(fileSize, directoryOffset, directorySize);
+    const std::unique_ptr<unsigned char[]> directory = ReserveDirectory(directorySize);
     ReadExactly(file.get(), directory.get(), directorySize);
     EnterTextures(directory.get(), directorySize, textureType);
     CloseFile(file);
