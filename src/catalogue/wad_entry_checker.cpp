@@ -251,15 +251,7 @@ unsigned char TWadEntryChecker::MipTextureTypeOf(const unsigned char* header) co
 }
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
-    return NameIndex.contains(name) || Enter(name) > 0;
-}
-
-std::int32_t TWadEntryChecker::Enter(std::string_view name) {
-    const std::int32_t count = Names.Add(name);
-    if (!name.empty()) {
-        NameIndex.emplace(name);
-    }
-    return count;
+    return Names.Add(name) > 0;
 }
 
 std::string TWadEntryChecker::ListTextures() const {
@@ -275,7 +267,7 @@ void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t
         const unsigned char* fields = directory + entry;
         if (fields[EntryTypeOffset] == type) {
             AssignLowered(name, TextUpToZero(fields + EntryNameOffset, NameSize));
-            Enter(name);
+            Names.Add(name);
         }
     }
 }

@@ -7,10 +7,8 @@
 #include "catalogue/bin_tree.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace kestrelx {
 
@@ -49,22 +47,13 @@ private:
     // Adds the names of the entries of one type, lowered, in directory order.
     void EnterTextures(const unsigned char* directory, std::size_t size, unsigned char type);
     void WriteNamedLine(std::string_view text, std::string_view fileName);
-    // Enters a name into the tree and its index; the result is the tree's.
-    std::int32_t Enter(std::string_view name);
 
-    struct TNameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-
+    // Every name entered or looked up, with no index of its own beside it:
+    // once the tree grows deep, as a directory in sorted order makes it, it
+    // finds names through its own ordered index, so that neither a lookup nor
+    // a new name walks the chain; and the map checker asks for a name again
+    // only when its memo has lost it.
     TBinTree Names;
-    // The index of the tree: every name it holds, so that a lookup of a name
-    // held needs no walk down the tree, which may be as deep as the largest
-    // directory loaded. The counts that such a lookup leaves unraised are
-    // never shown.
-    std::unordered_set<std::string, TNameHash, std::equal_to<>> NameIndex;
     bool Silent;
     TLineWriter& Output;
     bool ReadsWad3 = false;
