@@ -144,6 +144,13 @@ std::string_view LastComponent(std::string_view fileName) {
     return separator == std::string_view::npos ? fileName : fileName.substr(separator + 1);
 }
 
+// The name up to and including its last separator: empty when it has none.
+std::string_view FolderOf(std::string_view fileName) {
+    const std::size_t separator = fileName.find_last_of(PathSeparators);
+    return separator == std::string_view::npos ? std::string_view()
+                                               : fileName.substr(0, separator + 1);
+}
+
 std::size_t DirectorySize(std::int32_t entryCount) {
     if (entryCount <= 0) {
         return 0;
@@ -166,18 +173,18 @@ std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
 
 } // namespace
 
-TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output)
-    : Silent(silent), Output(output) {}
+TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect)
+    : Silent(silent), Output(output), Dialect(dialect) {}
+
+TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+                                   std::string_view mapFileName)
+    : TWadEntryChecker(silent, output, dialect) {
+    if (dialect == TMapDialect::Modern) {
+        MapFolder = std::string(FolderOf(mapFileName));
+    }
+}
 
 TWadEntryChecker::~TWadEntryChecker() = default;
-
-void TWadEntryChecker::SearchBesideMap(std::string_view mapFileName) {
-    SearchesBesideMap = true;
-    const std::size_t separator = mapFileName.find_last_of(PathSeparators);
-    MapFolder = separator == std::string_view::npos
-                    ? std::string()
-                    : std::string(mapFileName.substr(0, separator + 1));
-}
 
 void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     const std::string name = FindWadFile(fileName);
@@ -219,19 +226,19 @@ std::string TWadEntryChecker::FindWadFile(std::string_view fileName) const {
     if (FileIsReadable(name)) {
         return name;
     }
-    if (!SearchesBesideMap || fileName.empty()) {
+    if (!MapFolder || fileName.empty()) {
         return {};
     }
     // With no folder of the map, the path from it is the name as written.
-    if (!MapFolder.empty() && IsRelative(fileName)) {
-        name = MapFolder + std::string(fileName);
+    if (!MapFolder->empty() && IsRelative(fileName)) {
+        name = *MapFolder + std::string(fileName);
         if (FileIsReadable(name)) {
             return name;
         }
     }
     const std::string_view lastComponent = LastComponent(fileName);
     if (lastComponent != fileName) {
-        name = MapFolder + std::string(lastComponent);
+        name = *MapFolder + std::string(lastComponent);
         if (FileIsReadable(name)) {
             return name;
         }
@@ -244,7 +251,7 @@ unsigned char TWadEntryChecker::MipTextureTypeOf(const unsigned char* header) co
     if (identification == Wad2Identification) {
         return MipTextureType;
     }
-    if (ReadsWad3 && identification == Wad3Identification) {
+    if (Dialect == TMapDialect::Modern && identification == Wad3Identification) {
         return Wad3MipTextureType;
     }
     return NoTextureType;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "catalogue/bin_tree.h"
+#include "common/map_dialect.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,16 @@ class TLineWriter;
 
 class TWadEntryChecker {
 public:
-    TWadEntryChecker(bool silent, TLineWriter& output);
+    // The modern dialect reads Half-Life's WAD3 files too, their mip textures
+    // entered as a WAD2 file's are. This catalogue reads each file as named:
+    // the listing of one file (/C) is made with it.
+    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect = TMapDialect::Classic);
+    // The catalogue of the check of the map of this name, empty for standard
+    // input. In the modern dialect a file name that names no readable file is
+    // looked for in the map's folder too (the current folder for standard
+    // input): as a path from there, and by its last component.
+    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+                     std::string_view mapFileName);
     ~TWadEntryChecker();
     TWadEntryChecker(const TWadEntryChecker&) = delete;
     TWadEntryChecker& operator=(const TWadEntryChecker&) = delete;
@@ -24,12 +35,6 @@ public:
     // Enters the texture names of one WAD2 file, writing the catalogue's own
     // lines. A broken file raises EInOutError or EOutOfMemory.
     void AddWadFile(std::string_view fileName);
-    // WAD3 files are read too, their mip textures entered as a WAD2 file's are.
-    void ReadWad3Files() { ReadsWad3 = true; }
-    // A file name that names no readable file is looked for in the folder of
-    // the map of this name too (the current folder for standard input, whose
-    // name is empty): as a path from there, and by its last component.
-    void SearchBesideMap(std::string_view mapFileName);
     // The caller passes the name with A to Z already lowered. A name not known
     // is entered, so it is reported as unknown only once: a name answered for
     // once is known from then on.
@@ -56,10 +61,11 @@ private:
     TBinTree Names;
     bool Silent;
     TLineWriter& Output;
-    bool ReadsWad3 = false;
-    bool SearchesBesideMap = false;
-    // The map's name as given, up to and including its last "/" or "\".
-    std::string MapFolder;
+    TMapDialect Dialect;
+    // Where a file is looked for beside the map: the map's name as given, up
+    // to and including its last "/" or "\" (empty for a name without one).
+    // None when files are read only as named.
+    std::optional<std::string> MapFolder;
 };
 
 } // namespace kestrelx

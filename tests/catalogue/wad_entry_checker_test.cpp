@@ -211,8 +211,7 @@ TEST_F(WadEntryCheckerTest, ReadsWad3FilesForModernMaps) {
     EXPECT_EQ("", classic.ListTextures());
 
     TLineWriter output;
-    TWadEntryChecker modern(false, output);
-    modern.ReadWad3Files();
+    TWadEntryChecker modern(false, output, TMapDialect::Modern);
     modern.AddWadFile(wad3);
     EXPECT_EQ("wad3tex\r\n", modern.ListTextures());
     modern.AddWadFile(wad2);
@@ -235,8 +234,7 @@ TEST_F(WadEntryCheckerTest, BrokenWad3FileEndsTheRunAsABrokenWad2FileDoes) {
     for (const auto& [bytes, failure] : cases) {
         SCOPED_TRACE(failure);
         const std::string file = MakeFile("broken3.wad", bytes);
-        TWadEntryChecker catalogue(true, Output);
-        catalogue.ReadWad3Files();
+        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
         EXPECT_EQ(failure, FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_FALSE(IsOpen(file));
     }
@@ -279,8 +277,7 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TLineWriter output;
-        TWadEntryChecker catalogue(false, output);
-        catalogue.SearchBesideMap(maps + "room.map");
+        TWadEntryChecker catalogue(false, output, TMapDialect::Modern, maps + "room.map");
         catalogue.AddWadFile(c.Name);
         std::string lines = c.Lines;
         for (std::size_t at; (at = lines.find("{maps}")) != std::string::npos;) {
@@ -289,11 +286,14 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
         EXPECT_EQ(lines, output.Text());
         EXPECT_EQ(c.Listing, catalogue.ListTextures());
     }
-    // Without the search, only the name as written counts.
+    // A classic map's catalogue reads each name only as written.
     TLineWriter output;
-    TWadEntryChecker classic(false, output);
+    TWadEntryChecker classic(false, output, TMapDialect::Classic, maps + "room.map");
     classic.AddWadFile("textures/t.wad");
-    EXPECT_EQ("Wadfile not found : textures/t.wad\r\n", output.Text());
+    classic.AddWadFile("C:\\quake\\id1\\beside.wad");
+    EXPECT_EQ("Wadfile not found : textures/t.wad\r\n"
+              "Wadfile not found : C:\\quake\\id1\\beside.wad\r\n",
+              output.Text());
 }
 
 TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
@@ -352,8 +352,7 @@ TEST_F(WadEntryCheckerTest, HoldsTheDirectoryAgainstTheFileBeforeReservingIt) {
             WadFile({{"texture", testing::Wad3MipTexture}}, identification).substr(HeaderSize);
         ASSERT_EQ(48u, bytes.size());
         const std::string file = MakeFile("claims.wad", bytes);
-        TWadEntryChecker catalogue(true, Output);
-        catalogue.ReadWad3Files();
+        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
         std::string failure;
         {
             const TAddressSpaceLimit limit;
