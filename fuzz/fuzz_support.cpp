@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,27 +28,6 @@ void TMemoryFile::Assign(std::string_view bytes) const {
         Require(got > 0, "pwrite failed");
         written += static_cast<std::size_t>(got);
     }
-}
-
-bool ReservesALargeDirectory(std::string_view bytes) {
-    constexpr std::size_t HeaderSize = 12;
-    constexpr std::int64_t EntrySize = 32;
-    constexpr std::int64_t LargeDirectory = std::int64_t{1} << 20;
-    constexpr std::int64_t UnreservedDirectory = std::int64_t{1} << 31;
-    if (bytes.size() < HeaderSize) {
-        return false;
-    }
-    // Under /M a WAD3 file's directory is reserved as a WAD2 file's is.
-    const std::string_view identification = bytes.substr(0, 4);
-    if (identification != "WAD2" && identification != "WAD3") {
-        return false;
-    }
-    std::uint32_t count = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        count |= std::uint32_t{static_cast<unsigned char>(bytes[4 + i])} << (8 * i);
-    }
-    const std::int64_t size = std::int64_t{static_cast<std::int32_t>(count)} * EntrySize;
-    return size > LargeDirectory && size < UnreservedDirectory;
 }
 
 void Require(bool condition, std::string_view reason) {

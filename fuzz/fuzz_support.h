@@ -29,13 +29,6 @@ private:
     std::string FName;
 };
 
-// True for the bytes of a WAD2 (or WAD3) file whose directory takes more than a
-// megabyte, but less than the 2 GB that are never reserved. Reserving and
-// releasing such a buffer under the sanitizers costs milliseconds for each
-// megabyte, and the read then fails at the end of the file as it does for a
-// small directory that the file cannot hold: such inputs are not run.
-bool ReservesALargeDirectory(std::string_view bytes);
-
 // Ends the run as a finding, with the reason, when the condition is false.
 void Require(bool condition, std::string_view reason);
 

@@ -118,9 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzzing::TMemoryFile file;
     static const int descriptorsAtStart = fuzzing::DescriptorsOn(fuzzing::OwnFileMark);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (fuzzing::ReservesALargeDirectory(bytes)) {
-        return -1;
-    }
     file.Assign(bytes);
     Require(Actual(file.Name()) == Expected(bytes, file.Name()),
             "the catalogue does not read the file as laid out");

@@ -107,16 +107,6 @@ bool StaysInFolder(const TInput& input) {
     return true;
 }
 
-// Any of the files may be read as a WAD2 file: by /C, or by a "wad" key.
-bool ReservesALargeDirectory(const TInput& input) {
-    for (std::string_view file : input.Files) {
-        if (fuzzing::ReservesALargeDirectory(file)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The working folder: made once, removed when the fuzzer ends normally (the
 // script that runs the fuzzers also removes its whole temporary folder).
 class TRunFolder {
@@ -168,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return fuzzing::DescriptorsOn(fuzzing::OwnFileMark);
     }();
     const TInput input = Split(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!StaysInFolder(input) || ReservesALargeDirectory(input)) {
+    if (!StaysInFolder(input)) {
         return -1;
     }
     folder.Write(input);

@@ -32,9 +32,10 @@ public:
 
 private:
     // The nodes of the names held, by name, kept by the node that Add is
-    // asked of once the tree has grown deep: a new name hangs below its
-    // nearest neighbour in order, found here without walking the tree, whose
-    // height is the number of names when they arrive sorted.
+    // asked of once the tree has grown deep: a name held is found here, and a
+    // new name hangs below its nearest neighbour in order, found here too,
+    // without walking the tree, whose height is the number of names when they
+    // arrive sorted.
     using TNodesByName = std::map<std::string_view, TBinTree*>;
     std::unique_ptr<TNodesByName> NodesByName;
 

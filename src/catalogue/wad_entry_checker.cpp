@@ -93,6 +93,29 @@ void Position(std::FILE* file, std::int32_t offset) {
     }
 }
 
+// The file's size in bytes, from the position of its end. The file is left
+// at its end: the caller positions it before it reads on.
+std::int64_t SizeOf(std::FILE* file) {
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+    const long size = std::ftell(file);
+    if (size < 0) {
+        RaiseInOutError(LastErrorCode());
+    }
+    return std::int64_t{size};
+}
+
+// A directory that runs past the end of the file fails as the read of it
+// would, before a buffer is reserved for it: a header may claim a directory
+// of nearly 2 GB in a file of a few bytes.
+void RequireDirectoryInFile(std::int64_t fileSize, std::int32_t offset, std::size_t size) {
+    if (size > 0 && std::int64_t{offset} + static_cast<std::int64_t>(size) > fileSize) {
+        throw EInOutError(ReadBeyondEndMessage);
+    }
+}
+
 std::int32_t DecodeInt32(const unsigned char* bytes) {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                 std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
@@ -121,6 +144,13 @@ std::string_view LastComponent(std::string_view fileName) {
     return separator == std::string_view::npos ? fileName : fileName.substr(separator + 1);
 }
 
+// The name up to and including its last separator: empty when it has none.
+std::string_view FolderOf(std::string_view fileName) {
+    const std::size_t separator = fileName.find_last_of(PathSeparators);
+    return separator == std::string_view::npos ? std::string_view()
+                                               : fileName.substr(0, separator + 1);
+}
+
 std::size_t DirectorySize(std::int32_t entryCount) {
     if (entryCount <= 0) {
         return 0;
@@ -132,8 +162,7 @@ std::size_t DirectorySize(std::int32_t entryCount) {
     return static_cast<std::size_t>(size);
 }
 
-// The buffer is left uninitialised: a large entry count in a small file then
-// costs no more than the bytes that the read actually fills.
+// The buffer is left uninitialised: the read fills it whole.
 std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
     try {
         return std::make_unique_for_overwrite<unsigned char[]>(size);
@@ -144,18 +173,18 @@ std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
 
 } // namespace
 
-TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output)
-    : Silent(silent), Output(output) {}
+TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect)
+    : Silent(silent), Output(output), Dialect(dialect) {}
+
+TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+                                   std::string_view mapFileName)
+    : TWadEntryChecker(silent, output, dialect) {
+    if (dialect == TMapDialect::Modern) {
+        MapFolder = std::string(FolderOf(mapFileName));
+    }
+}
 
 TWadEntryChecker::~TWadEntryChecker() = default;
-
-void TWadEntryChecker::SearchBesideMap(std::string_view mapFileName) {
-    SearchesBesideMap = true;
-    const std::size_t separator = mapFileName.find_last_of(PathSeparators);
-    MapFolder = separator == std::string_view::npos
-                    ? std::string()
-                    : std::string(mapFileName.substr(0, separator + 1));
-}
 
 void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     const std::string name = FindWadFile(fileName);
@@ -178,10 +207,12 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     const std::int32_t entryCount = DecodeInt32(header + EntryCountOffset);
     const std::int32_t directoryOffset = DecodeInt32(header + DirectoryOffsetOffset);
     const std::size_t directorySize = DirectorySize(entryCount);
-    const std::unique_ptr<unsigned char[]> directory = ReserveDirectory(directorySize);
+    const std::int64_t fileSize = SizeOf(file.get());
     // The file is positioned even for an empty directory, so a negative offset
     // fails whatever the entry count says.
     Position(file.get(), directoryOffset);
+    RequireDirectoryInFile(fileSize, directoryOffset, directorySize);
+    const std::unique_ptr<unsigned char[]> directory = ReserveDirectory(directorySize);
     ReadExactly(file.get(), directory.get(), directorySize);
     EnterTextures(directory.get(), directorySize, textureType);
     CloseFile(file);
@@ -195,19 +226,19 @@ std::string TWadEntryChecker::FindWadFile(std::string_view fileName) const {
     if (FileIsReadable(name)) {
         return name;
     }
-    if (!SearchesBesideMap || fileName.empty()) {
+    if (!MapFolder || fileName.empty()) {
         return {};
     }
     // With no folder of the map, the path from it is the name as written.
-    if (!MapFolder.empty() && IsRelative(fileName)) {
-        name = MapFolder + std::string(fileName);
+    if (!MapFolder->empty() && IsRelative(fileName)) {
+        name = *MapFolder + std::string(fileName);
         if (FileIsReadable(name)) {
             return name;
         }
     }
     const std::string_view lastComponent = LastComponent(fileName);
     if (lastComponent != fileName) {
-        name = MapFolder + std::string(lastComponent);
+        name = *MapFolder + std::string(lastComponent);
         if (FileIsReadable(name)) {
             return name;
         }
@@ -220,22 +251,14 @@ unsigned char TWadEntryChecker::MipTextureTypeOf(const unsigned char* header) co
     if (identification == Wad2Identification) {
         return MipTextureType;
     }
-    if (ReadsWad3 && identification == Wad3Identification) {
+    if (Dialect == TMapDialect::Modern && identification == Wad3Identification) {
         return Wad3MipTextureType;
     }
     return NoTextureType;
 }
 
 bool TWadEntryChecker::IsTextureKnown(std::string_view name) {
-    return NameIndex.contains(name) || Enter(name) > 0;
-}
-
-std::int32_t TWadEntryChecker::Enter(std::string_view name) {
-    const std::int32_t count = Names.Add(name);
-    if (!name.empty()) {
-        NameIndex.emplace(name);
-    }
-    return count;
+    return Names.Add(name) > 0;
 }
 
 std::string TWadEntryChecker::ListTextures() const {
@@ -251,7 +274,7 @@ void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t
         const unsigned char* fields = directory + entry;
         if (fields[EntryTypeOffset] == type) {
             AssignLowered(name, TextUpToZero(fields + EntryNameOffset, NameSize));
-            Enter(name);
+            Names.Add(name);
         }
     }
 }

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "catalogue/bin_tree.h"
+#include "common/map_dialect.h"
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace kestrelx {
 
@@ -18,7 +18,16 @@ class TLineWriter;
 
 class TWadEntryChecker {
 public:
-    TWadEntryChecker(bool silent, TLineWriter& output);
+    // The modern dialect reads Half-Life's WAD3 files too, their mip textures
+    // entered as a WAD2 file's are. This catalogue reads each file as named:
+    // the listing of one file (/C) is made with it.
+    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect = TMapDialect::Classic);
+    // The catalogue of the check of the map of this name, empty for standard
+    // input. In the modern dialect a file name that names no readable file is
+    // looked for in the map's folder too (the current folder for standard
+    // input): as a path from there, and by its last component.
+    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+                     std::string_view mapFileName);
     ~TWadEntryChecker();
     TWadEntryChecker(const TWadEntryChecker&) = delete;
     TWadEntryChecker& operator=(const TWadEntryChecker&) = delete;
@@ -26,12 +35,6 @@ public:
     // Enters the texture names of one WAD2 file, writing the catalogue's own
     // lines. A broken file raises EInOutError or EOutOfMemory.
     void AddWadFile(std::string_view fileName);
-    // WAD3 files are read too, their mip textures entered as a WAD2 file's are.
-    void ReadWad3Files() { ReadsWad3 = true; }
-    // A file name that names no readable file is looked for in the folder of
-    // the map of this name too (the current folder for standard input, whose
-    // name is empty): as a path from there, and by its last component.
-    void SearchBesideMap(std::string_view mapFileName);
     // The caller passes the name with A to Z already lowered. A name not known
     // is entered, so it is reported as unknown only once: a name answered for
     // once is known from then on.
@@ -49,28 +52,20 @@ private:
     // Adds the names of the entries of one type, lowered, in directory order.
     void EnterTextures(const unsigned char* directory, std::size_t size, unsigned char type);
     void WriteNamedLine(std::string_view text, std::string_view fileName);
-    // Enters a name into the tree and its index; the result is the tree's.
-    std::int32_t Enter(std::string_view name);
 
-    struct TNameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-
+    // Every name entered or looked up, with no index of its own beside it:
+    // once the tree grows deep, as a directory in sorted order makes it, it
+    // finds names through its own ordered index, so that neither a lookup nor
+    // a new name walks the chain; and the map checker asks for a name again
+    // only when its memo has lost it.
     TBinTree Names;
-    // The index of the tree: every name it holds, so that a lookup of a name
-    // held needs no walk down the tree, which may be as deep as the largest
-    // directory loaded. The counts that such a lookup leaves unraised are
-    // never shown.
-    std::unordered_set<std::string, TNameHash, std::equal_to<>> NameIndex;
     bool Silent;
     TLineWriter& Output;
-    bool ReadsWad3 = false;
-    bool SearchesBesideMap = false;
-    // The map's name as given, up to and including its last "/" or "\".
-    std::string MapFolder;
+    TMapDialect Dialect;
+    // Where a file is looked for beside the map: the map's name as given, up
+    // to and including its last "/" or "\" (empty for a name without one).
+    // None when files are read only as named.
+    std::optional<std::string> MapFolder;
 };
 
 } // namespace kestrelx

@@ -105,10 +105,8 @@ int PrintUsageError(TLineWriter& output) {
 // The file is listed as named, without a search: only its kind depends on
 // whether modern maps are checked.
 int ListContents(const std::string& fileName, bool modernMaps, TLineWriter& output) {
-    TWadEntryChecker catalogue(true, output);
-    if (modernMaps) {
-        catalogue.ReadWad3Files();
-    }
+    TWadEntryChecker catalogue(true, output,
+                               modernMaps ? TMapDialect::Modern : TMapDialect::Classic);
     catalogue.AddWadFile(fileName);
     output.Write(catalogue.ListTextures());
     output.Flush();
@@ -145,11 +143,9 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
     // then the lexer, then the catalogue.
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (options.CheckTextures) {
-        catalogue = std::make_unique<TWadEntryChecker>(options.Silent, output);
-        if (options.ModernMaps) {
-            catalogue->ReadWad3Files();
-            catalogue->SearchBesideMap(fileName);
-        }
+        catalogue = std::make_unique<TWadEntryChecker>(
+            options.Silent, output, options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic,
+            fileName);
     }
     TLexicalAnalyser lexer(fileName, dialect);
     int status = ExitClean;

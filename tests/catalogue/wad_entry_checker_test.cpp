@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +48,36 @@ template <typename Action> std::string FailureOf(Action action) {
     }
     return "none";
 }
+
+// While it lives, this process may hold only the address space that it holds
+// now and a margin, so that reserving a gigabyte fails as it does on a machine
+// short of memory.
+class TAddressSpaceLimit {
+public:
+    TAddressSpaceLimit() {
+        EXPECT_EQ(0, getrlimit(RLIMIT_AS, &Saved));
+        rlimit limited = Saved;
+        limited.rlim_cur = std::min<rlim_t>(Saved.rlim_cur, InUse() + Margin);
+        EXPECT_EQ(0, setrlimit(RLIMIT_AS, &limited));
+    }
+    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &Saved); }
+    TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
+    TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
+
+private:
+    static constexpr rlim_t Margin = rlim_t{256} << 20;
+
+    // The first field of /proc/self/statm: the pages of the address space.
+    static rlim_t InUse() {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        EXPECT_GT(pages, rlim_t{0});
+        return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    }
+
+    rlimit Saved{};
+};
 
 class WadEntryCheckerTest : public ::testing::Test {
 protected:
@@ -177,8 +211,7 @@ TEST_F(WadEntryCheckerTest, ReadsWad3FilesForModernMaps) {
     EXPECT_EQ("", classic.ListTextures());
 
     TLineWriter output;
-    TWadEntryChecker modern(false, output);
-    modern.ReadWad3Files();
+    TWadEntryChecker modern(false, output, TMapDialect::Modern);
     modern.AddWadFile(wad3);
     EXPECT_EQ("wad3tex\r\n", modern.ListTextures());
     modern.AddWadFile(wad2);
@@ -201,8 +234,7 @@ TEST_F(WadEntryCheckerTest, BrokenWad3FileEndsTheRunAsABrokenWad2FileDoes) {
     for (const auto& [bytes, failure] : cases) {
         SCOPED_TRACE(failure);
         const std::string file = MakeFile("broken3.wad", bytes);
-        TWadEntryChecker catalogue(true, Output);
-        catalogue.ReadWad3Files();
+        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
         EXPECT_EQ(failure, FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_FALSE(IsOpen(file));
     }
@@ -245,8 +277,7 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TLineWriter output;
-        TWadEntryChecker catalogue(false, output);
-        catalogue.SearchBesideMap(maps + "room.map");
+        TWadEntryChecker catalogue(false, output, TMapDialect::Modern, maps + "room.map");
         catalogue.AddWadFile(c.Name);
         std::string lines = c.Lines;
         for (std::size_t at; (at = lines.find("{maps}")) != std::string::npos;) {
@@ -255,11 +286,14 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
         EXPECT_EQ(lines, output.Text());
         EXPECT_EQ(c.Listing, catalogue.ListTextures());
     }
-    // Without the search, only the name as written counts.
+    // A classic map's catalogue reads each name only as written.
     TLineWriter output;
-    TWadEntryChecker classic(false, output);
+    TWadEntryChecker classic(false, output, TMapDialect::Classic, maps + "room.map");
     classic.AddWadFile("textures/t.wad");
-    EXPECT_EQ("Wadfile not found : textures/t.wad\r\n", output.Text());
+    classic.AddWadFile("C:\\quake\\id1\\beside.wad");
+    EXPECT_EQ("Wadfile not found : textures/t.wad\r\n"
+              "Wadfile not found : C:\\quake\\id1\\beside.wad\r\n",
+              output.Text());
 }
 
 TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
@@ -301,6 +335,30 @@ TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
         TWadEntryChecker catalogue(false, output);
         EXPECT_EQ(c.failure, FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_EQ("Adding wad file : " + file + "\r\n", output.Text());
+        EXPECT_EQ("", catalogue.ListTextures());
+        EXPECT_FALSE(IsOpen(file));
+    }
+}
+
+// A header may claim a directory of nearly 2 GB in a file of a few bytes. The
+// claim is held against the file's size before anything is reserved for it,
+// so that the run ends as the short read does, without the memory.
+TEST_F(WadEntryCheckerTest, HoldsTheDirectoryAgainstTheFileBeforeReservingIt) {
+    constexpr std::int32_t Largest = (std::int32_t{1} << 26) - 1; // 32 bytes short of 2 GB
+    for (const std::string identification : {"WAD2", "WAD3"}) {
+        SCOPED_TRACE(identification);
+        const std::string bytes =
+            Header(identification, Largest, DirectoryAfterHeader) +
+            WadFile({{"texture", testing::Wad3MipTexture}}, identification).substr(HeaderSize);
+        ASSERT_EQ(48u, bytes.size());
+        const std::string file = MakeFile("claims.wad", bytes);
+        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
+        std::string failure;
+        {
+            const TAddressSpaceLimit limit;
+            failure = FailureOf([&] { catalogue.AddWadFile(file); });
+        }
+        EXPECT_EQ("EInOutError: Read beyond end of file", failure);
         EXPECT_EQ("", catalogue.ListTextures());
         EXPECT_FALSE(IsOpen(file));
     }
