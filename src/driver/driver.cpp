@@ -102,11 +102,16 @@ int PrintUsageError(TLineWriter& output) {
     return ExitUsage;
 }
 
+// The one value that tells the reading, the checker and the catalogue
+// which maps they read.
+TMapDialect DialectOf(const TRunOptions& options) {
+    return options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic;
+}
+
 // The file is listed as named, without a search: only its kind depends on
-// whether modern maps are checked.
-int ListContents(const std::string& fileName, bool modernMaps, TLineWriter& output) {
-    TWadEntryChecker catalogue(true, output,
-                               modernMaps ? TMapDialect::Modern : TMapDialect::Classic);
+// the dialect.
+int ListContents(const std::string& fileName, TMapDialect dialect, TLineWriter& output) {
+    TWadEntryChecker catalogue(true, output, dialect);
     catalogue.AddWadFile(fileName);
     output.Write(catalogue.ListTextures());
     output.Flush();
@@ -138,14 +143,12 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
         // Only the diagnostics may mix with a map read from standard input.
         options.Silent = true;
     }
-    const TMapDialect dialect = options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic;
+    const TMapDialect dialect = DialectOf(options);
     // Declared in the order of creation, so they are freed checker first,
     // then the lexer, then the catalogue.
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (options.CheckTextures) {
-        catalogue = std::make_unique<TWadEntryChecker>(
-            options.Silent, output, options.ModernMaps ? TMapDialect::Modern : TMapDialect::Classic,
-            fileName);
+        catalogue = std::make_unique<TWadEntryChecker>(options.Silent, output, dialect, fileName);
     }
     TLexicalAnalyser lexer(fileName, dialect);
     int status = ExitClean;
@@ -193,7 +196,7 @@ int Run(const std::vector<std::string>& parameters, TLineWriter& output) {
         if (!IsAlone(listing, &TRunOptions::ListContents)) {
             return PrintUsageError(output);
         }
-        return ListContents(scan.FileName, options.ModernMaps, output);
+        return ListContents(scan.FileName, DialectOf(options), output);
     }
     return CheckMap(scan.FileName, options, output);
 }
