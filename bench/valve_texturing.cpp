@@ -14,6 +14,15 @@ constexpr std::size_t OffsetSlot = 3;
 constexpr std::uint32_t WayWeights[] = {450, 20, 295, 130, 30, 75};
 constexpr std::uint32_t WeightTotal = 1000;
 
+constexpr std::uint32_t SumOfWeights() {
+    std::uint32_t sum = 0;
+    for (const std::uint32_t weight : WayWeights) {
+        sum += weight;
+    }
+    return sum;
+}
+static_assert(SumOfWeights() == WeightTotal, "the shares of the ways make up the whole");
+
 // The texture axes of a face square to x, y or z, as the editors project
 // textures onto it: u across it, v downwards (or towards -y on a floor).
 // Each axis has one component of 1 or -1; its place and its sign.
@@ -105,6 +114,8 @@ void TValveTexturing::NextBrush() {
 }
 
 TValveTexturing::TWay TValveTexturing::PickWay() {
+    static_assert(std::size(WayWeights) == static_cast<std::size_t>(TWay::SinglePrecision) + 1,
+                  "one weight for each way");
     std::uint32_t draw = Random.Below(WeightTotal);
     for (std::size_t way = 0; way < std::size(WayWeights); ++way) {
         if (draw < WayWeights[way]) {
