@@ -3,6 +3,7 @@
 // same map byte for byte with every compiler and library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ public:
 
     template <typename T> const T& Pick(const std::vector<T>& items) {
         return items[Below(static_cast<std::uint32_t>(items.size()))];
+    }
+
+    template <typename T, std::size_t N> const T& Pick(const T (&items)[N]) {
+        return items[Below(static_cast<std::uint32_t>(N))];
     }
 
     template <typename T> void Shuffle(std::vector<T>& items) {

@@ -24,16 +24,6 @@ constexpr std::uint32_t AlignedFaceOdds = 16;
 const std::vector<std::string> FaceScales = {"1.000000", "0.500000", "2.000000", "-1.000000"};
 const std::vector<std::int32_t> FaceRotations = {0, 90, 180, 270};
 
-// Modern editors write a few planes with fractions, as vertex editing and
-// rotated brushes leave them.
-constexpr std::uint32_t DecimalPlaneOdds = 10;
-const std::vector<std::string> Fractions = {".5", ".25", ".125", ".0625", ".1081"};
-
-// The texture axes of a face square to x, y or z, as the editors project
-// textures onto it: u across it, v downwards (or towards -y on a floor).
-constexpr std::string_view ValveAxes[3] = {"[ 0 1 0 0 ] [ 0 0 -1 0 ]", "[ 1 0 0 0 ] [ 0 0 -1 0 ]",
-                                           "[ 1 0 0 0 ] [ 0 -1 0 0 ]"};
-
 const std::vector<std::string> MonsterClasses = {
     "monster_army",   "monster_dog",      "monster_ogre",   "monster_knight",
     "monster_zombie", "monster_shambler", "monster_wizard", "monster_demon1"};
@@ -52,7 +42,7 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 } // namespace
 
 TMapGenerator::TMapGenerator(std::uint64_t seed, std::string wadName, TMapStyle style)
-    : Random(seed), WadName(std::move(wadName)), Style(style),
+    : Random(seed), Texturing(Random), WadName(std::move(wadName)), Style(style),
       LineEnd(style == TMapStyle::Modern ? ModernLineEnd : ClassicLineEnd) {
     for (const std::string& name : MapTextureNames()) {
         if (StartsWith(name, "*")) {
@@ -80,6 +70,10 @@ std::uint64_t TMapGenerator::Write(std::uint64_t targetSize, const TSink& sink) 
     const std::uint64_t worldSize = targetSize / 100 * WorldShare;
 
     AppendLine("// Generated map for the KESTRELX benchmarks.");
+    if (Style == TMapStyle::Modern) {
+        AppendLine("// Game: Quake");
+        AppendLine("// Format: Valve");
+    }
     WorldStart();
     do {
         Room();
@@ -113,9 +107,6 @@ std::string TMapGenerator::Text(std::uint64_t targetSize) {
 
 void TMapGenerator::WorldStart() {
     EntityStart("worldspawn");
-    if (Style == TMapStyle::Modern) {
-        KeyValue("mapversion", "220");
-    }
     KeyValue("wad", WadName);
     KeyValue("message", "The Benchmark Halls");
     KeyValue("worldtype", "2");
@@ -249,6 +240,11 @@ void TMapGenerator::EntityStart(std::string_view className) {
     Comment("entity", EntityNumber++);
     BrushNumber = 0;
     AppendLine("{");
+    // The editors of today write the map format's version first, even before
+    // the world's class.
+    if (Style == TMapStyle::Modern && className == "worldspawn") {
+        KeyValue("mapversion", "220");
+    }
     KeyValue("classname", className);
 }
 
@@ -281,6 +277,9 @@ void TMapGenerator::Brush(const TBox& box, const TFaceTextures& textures) {
     const std::int32_t(&a)[3] = box.Min;
     const std::int32_t(&b)[3] = box.Max;
     Comment("brush", BrushNumber++);
+    if (Style == TMapStyle::Modern) {
+        Texturing.NextBrush();
+    }
     AppendLine("{");
     Plane({{a[0], a[1], a[2]}, {a[0], a[1] + 1, a[2]}, {a[0], a[1], a[2] + 1}}, 0, *textures[0]);
     Plane({{a[0], a[1], a[2]}, {a[0], a[1], a[2] + 1}, {a[0] + 1, a[1], a[2]}}, 1, *textures[1]);
@@ -295,24 +294,24 @@ void TMapGenerator::Brush(const TBox& box, const TFaceTextures& textures) {
 void TMapGenerator::Plane(const std::int32_t (&points)[3][3], TFaceAxis axis,
                           const std::string& texture) {
     const bool modern = Style == TMapStyle::Modern;
-    const bool decimal = modern && Random.OneIn(DecimalPlaneOdds);
-    Points(points, decimal);
+    Points(points);
     Pending.append(texture);
     if (modern) {
-        ValveAlignment(axis, decimal);
+        Texturing.AppendAlignment(Pending, axis);
     } else {
         ClassicAlignment();
     }
     Pending.append(LineEnd);
 }
 
-void TMapGenerator::Points(const std::int32_t (&points)[3][3], bool decimal) {
+void TMapGenerator::Points(const std::int32_t (&points)[3][3]) {
     for (const auto& point : points) {
         Pending.append("( ");
         for (const std::int32_t coordinate : point) {
-            AppendInt(coordinate);
-            if (decimal) {
-                Pending.append(Random.Pick(Fractions));
+            if (Style == TMapStyle::Modern) {
+                Texturing.AppendCoordinate(Pending, coordinate);
+            } else {
+                AppendInt(coordinate);
             }
             Pending += ' ';
         }
@@ -340,14 +339,6 @@ void TMapGenerator::ClassicAlignment() {
     Pending.append(*xScale);
     Pending += ' ';
     Pending.append(*yScale);
-}
-
-// Two texture axes, the rotation and the two scales, written as the editors
-// of today write them: "1" for a scale of one, fractions only where needed.
-void TMapGenerator::ValveAlignment(TFaceAxis axis, bool decimal) {
-    Pending += ' ';
-    Pending.append(ValveAxes[axis]);
-    Pending.append(decimal ? " 0 0.5 0.5" : " 0 1 1");
 }
 
 void TMapGenerator::Comment(std::string_view what, std::uint64_t number) {

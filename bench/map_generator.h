@@ -5,13 +5,15 @@
 // and triggers. Lines end with CR LF. The same seed always makes the same map.
 //
 // The modern style writes the same rooms and entities as today's editors save
-// them: LF line ends, a "// entity N" comment before each entity and a
-// "// brush N" comment before each brush, Valve 220 texture axes on every
-// plane, decimal numbers on about one plane in ten and "mapversion" "220" in
-// the world entity.
+// them: LF line ends, the game and format in comments at the top, a
+// "// entity N" comment before each entity and a "// brush N" comment before
+// each brush, "mapversion" "220" first in the world entity, and Valve 220
+// texture axes on every plane, with the decimals that the editors' arithmetic
+// leaves (see valve_texturing.h).
 #pragma once
 
 #include "bench_random.h"
+#include "valve_texturing.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +33,9 @@ public:
 
     // wadName is the value written in the world's "wad" key.
     TMapGenerator(std::uint64_t seed, std::string wadName, TMapStyle style = TMapStyle::Classic);
+    // The texturing draws from this generator's own random numbers.
+    TMapGenerator(const TMapGenerator&) = delete;
+    TMapGenerator& operator=(const TMapGenerator&) = delete;
 
     // Writes one whole map of about targetSize bytes (a small map at least)
     // and returns its exact size.
@@ -64,8 +69,7 @@ private:
     void Brush(const TBox& box, const TFaceTextures& textures);
     void Plane(const std::int32_t (&points)[3][3], TFaceAxis axis, const std::string& texture);
     void ClassicAlignment();
-    void ValveAlignment(TFaceAxis axis, bool decimal);
-    void Points(const std::int32_t (&points)[3][3], bool decimal);
+    void Points(const std::int32_t (&points)[3][3]);
     void Comment(std::string_view what, std::uint64_t number);
     void AppendInt(std::int32_t value);
     // Three integers with a space between each two.
@@ -78,6 +82,7 @@ private:
     const std::string& SurfaceTexture() { return Random.Pick(SurfaceTextures); }
 
     TBenchRandom Random;
+    TValveTexturing Texturing;
     std::string WadName;
     TMapStyle Style;
     std::string_view LineEnd;
