@@ -41,6 +41,7 @@ inline bool IsClassicNumber(std::string_view text, TTokenClass tokenClass) {
 inline bool IsModernNumber(std::string_view text, TTokenClass tokenClass) {
     switch (tokenClass) {
     case TTokenClass::Digits:
+    case TTokenClass::Decimal:
         return true;
     case TTokenClass::NumberText:
         return IsDecimalText(text);

@@ -45,10 +45,19 @@ constexpr std::string_view ExcerptSuffix = " ...\"";
 // keeps failing.
 constexpr std::int64_t LoopLimit = 20;
 
+// Digits of fewer bytes than this, sign included, are within every limit of
+// integer text.
+constexpr std::size_t ShortestLimitedDigits = 10;
+
 // A brush has four planes or more.
 constexpr int MinimumPlanes = 4;
 
 } // namespace
+
+// The operations of a plane run some twenty times for each plane of the map:
+// they are built into their callers, so that the grammar keeps the reading's
+// place in registers from one token to the next.
+#define KESTRELX_PLANE_OPERATION [[gnu::always_inline]] inline
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
                                      bool quoteLines, TLineWriter& output, TMapDialect dialect)
@@ -205,7 +214,7 @@ void TMapSyntaxChecker::Plane() {
     ++Planes;
 }
 
-void TMapSyntaxChecker::Point() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point() {
     Expect("Starting point.", '(');
     Num();
     Num();
@@ -215,7 +224,7 @@ void TMapSyntaxChecker::Point() {
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
-void TMapSyntaxChecker::Alignment() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
     if (Modern && TokenIs('[')) {
         Axis();
         Axis();
@@ -227,7 +236,7 @@ void TMapSyntaxChecker::Alignment() {
     }
 }
 
-void TMapSyntaxChecker::Axis() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
     Expect("Starting texture axis.", '[');
     Num();
     Num();
@@ -238,7 +247,7 @@ void TMapSyntaxChecker::Axis() {
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-void TMapSyntaxChecker::Surface() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
     if (Modern && TokenIsNum()) {
         Num();
         Num();
@@ -246,11 +255,17 @@ void TMapSyntaxChecker::Surface() {
     }
 }
 
-void TMapSyntaxChecker::Texture() {
-    if (WadChecker != nullptr && !IsTextureKnown(Token())) {
-        Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
+    if (WadChecker != nullptr) {
+        LookUpTexture();
     }
     NextToken();
+}
+
+void TMapSyntaxChecker::LookUpTexture() {
+    if (!IsTextureKnown(Token())) {
+        Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
+    }
 }
 
 bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
@@ -260,38 +275,42 @@ bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     return known;
 }
 
-void TMapSyntaxChecker::Flag() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
     NextToken();
 }
 
-void TMapSyntaxChecker::Num() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
     if (!TokenIsNum()) {
         RaiseError("", "<Num>");
     }
     NextToken();
 }
 
-bool TMapSyntaxChecker::TokenIsNum() const {
-    return Modern ? IsModernNumber(Token(), Lexer.Class())
-                  : IsClassicNumber(Token(), Lexer.Class());
+// The class decides the usual numbers before their text is looked at.
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum() const {
+    const TTokenClass tokenClass = Lexer.Class();
+    if (Modern ? tokenClass <= TTokenClass::Decimal
+               : tokenClass == TTokenClass::Digits && Lexer.TokenLength() < ShortestLimitedDigits) {
+        return true;
+    }
+    return Modern ? IsModernNumber(Token(), tokenClass) : IsClassicNumber(Token(), tokenClass);
 }
 
 // --- Reading and raising ---------------------------------------------------
 
-std::string_view TMapSyntaxChecker::Token() const {
+KESTRELX_PLANE_OPERATION std::string_view TMapSyntaxChecker::Token() const {
     return Lexer.Token();
 }
 
-void TMapSyntaxChecker::NextToken() {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextToken() {
     Lexer.NextToken();
 }
 
-bool TMapSyntaxChecker::TokenIs(char expected) const {
-    const std::string_view token = Token();
-    return token.size() == 1 && token.front() == expected;
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
+    return Lexer.TokenIsByte(expected);
 }
 
-void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
         RaiseError(what, std::string_view(&expected, 1));
     }

@@ -59,6 +59,7 @@ private:
     void Plane();
     void Point();
     void Texture();
+    void LookUpTexture();
     void Alignment();
     void Axis();
     void Surface();

@@ -15,8 +15,7 @@ constexpr char CtrlZ = '\x1a';
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 
-// The bytes behind the data that may be read: the kernels look at the byte
-// after a block.
+// The bytes behind the data that may be read.
 constexpr std::size_t Padding = 64;
 // Stage 1 indexes this many bytes at a time, so that the bytes and their
 // index are still in the cache when the grammar reads them.
@@ -62,10 +61,9 @@ void TLexicalAnalyser::Close() {
 // the window holds no more, until a token is complete. The end-of-input
 // token stays.
 void TLexicalAnalyser::Advance() {
-    if (Finished && Cursor + 1 >= Index.EndCount) {
+    if (Finished) {
         return;
     }
-    ++Cursor;
     DropReadTokens();
     IndexUntilAToken();
 }
@@ -74,36 +72,24 @@ void TLexicalAnalyser::IndexUntilAToken() {
     while (Index.EndCount == 0) {
         IndexMore();
     }
+    Current = Index.Tokens.data();
+    Last = Current + (Index.EndCount - 1);
 }
 
-// The tokens before the cursor are read: the entries from it on move to the
+// Every complete token is read: a token begun but not ended moves to the
 // front of the index.
 void TLexicalAnalyser::DropReadTokens() {
-    const std::size_t read = Cursor;
-    if (read == 0) {
-        return;
+    const std::size_t read = Index.EndCount;
+    if (Index.BeginCount > read) {
+        Index.Tokens[0] = Index.Tokens[read];
     }
-    const std::size_t begins = Index.BeginCount - read;
-    const std::size_t ends = Index.EndCount - read;
-    std::copy_n(Index.Begins.begin() + static_cast<std::ptrdiff_t>(read), begins,
-                Index.Begins.begin());
-    std::copy_n(Index.Ends.begin() + static_cast<std::ptrdiff_t>(read), ends, Index.Ends.begin());
-    std::copy_n(Index.Classes.begin() + static_cast<std::ptrdiff_t>(read), ends,
-                Index.Classes.begin());
-    Index.BeginCount = begins;
-    Index.EndCount = ends;
-    std::erase_if(Index.StoredTokens,
-                  [read](const TTokenIndex::TStoredToken& stored) { return stored.Token < read; });
-    for (TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
-        stored.Token -= static_cast<std::uint32_t>(read);
-    }
-    Cursor = 0;
+    Index.BeginCount -= read;
+    Index.EndCount = 0;
+    Index.StoredTokens.clear();
 }
 
 void TLexicalAnalyser::IndexMore() {
-    // A block needs the byte after it, which is data, or the end of the input.
-    const std::size_t indexable = InputEnded ? DataEnd : (DataEnd > 0 ? DataEnd - 1 : 0);
-    const std::size_t limit = std::min(indexable, ScanPos + IndexedAtOnce);
+    const std::size_t limit = std::min(DataEnd, ScanPos + IndexedAtOnce);
     if (ScanPos + KernelBlockBytes <= limit) {
         Index.MakeRoomFor(limit - ScanPos);
         ScanPos = IndexBlocks(Window, ScanPos, limit, Dialect, State, Index);
@@ -138,9 +124,8 @@ void TLexicalAnalyser::IndexEndOfData() {
             endAt = lastLineEnd;
         }
     }
-    Index.Begins[Index.BeginCount++] = static_cast<std::uint32_t>(endAt);
-    Index.Ends[Index.EndCount] = static_cast<std::uint32_t>(endAt);
-    Index.Classes[Index.EndCount] = TTokenClass::Other;
+    Index.Tokens[Index.BeginCount++] = {static_cast<std::uint32_t>(endAt),
+                                        static_cast<std::uint32_t>(endAt), TTokenClass::Other};
     ++Index.EndCount;
     Finished = true;
 }
@@ -160,10 +145,6 @@ void TLexicalAnalyser::ReadMore() {
     } else {
         DataEnd += got;
     }
-    if (InputEnded) {
-        // The kernels look at the byte after the last block: no digit.
-        Window[DataEnd] = '\0';
-    }
 }
 
 // The bytes before the next token, but for a few that an excerpt may show,
@@ -171,7 +152,7 @@ void TLexicalAnalyser::ReadMore() {
 void TLexicalAnalyser::DropReadBytes() {
     std::size_t keepFrom = ScanPos;
     if (Index.BeginCount > Index.EndCount) {
-        keepFrom = std::min<std::size_t>(keepFrom, Index.Begins[Index.EndCount]);
+        keepFrom = std::min<std::size_t>(keepFrom, Index.Tokens[Index.EndCount].Begin);
     }
     keepFrom = keepFrom > KeptBefore ? keepFrom - KeptBefore : 0;
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
@@ -196,7 +177,7 @@ void TLexicalAnalyser::DropReadBytes() {
         Index.LineEnds[i] -= shift;
     }
     for (std::size_t i = Index.EndCount; i < Index.BeginCount; ++i) {
-        Index.Begins[i] -= shift;
+        Index.Tokens[i].Begin -= shift;
     }
     std::memmove(Window, Window + keepFrom, DataEnd - keepFrom);
     DataEnd -= keepFrom;
@@ -241,9 +222,6 @@ void TLexicalAnalyser::EnsureData(std::size_t end) {
         } else {
             DataEnd += got;
         }
-        if (InputEnded) {
-            Window[DataEnd] = '\0';
-        }
     }
 }
 
@@ -251,7 +229,7 @@ void TLexicalAnalyser::EnsureData(std::size_t end) {
 
 const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredToken() const {
     for (const TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
-        if (stored.Token == Cursor) {
+        if (stored.Token == Cursor()) {
             return &stored;
         }
     }
@@ -266,22 +244,22 @@ std::string_view TLexicalAnalyser::StoredText() const {
 // The place of the byte that ended the current token: a blank, a NUL, or the
 // end of the data.
 std::size_t TLexicalAnalyser::Terminator() const {
-    if (Index.Classes[Cursor] == TTokenClass::Stored) {
+    if (Current->Class == TTokenClass::Stored) {
         const TTokenIndex::TStoredToken* stored = StoredToken();
-        return stored != nullptr ? stored->Terminator : Index.Ends[Cursor];
+        return stored != nullptr ? stored->Terminator : Current->End;
     }
-    return Index.Ends[Cursor];
+    return Current->End;
 }
 
 // Where the reading goes on after the current token.
 std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
     nextLineBegun = false;
-    const std::size_t begin = Index.Begins[Cursor];
-    const std::size_t end = Index.Ends[Cursor];
-    if (Finished && Cursor + 1 == Index.EndCount) {
+    const std::size_t begin = Current->Begin;
+    const std::size_t end = Current->End;
+    if (Finished && Current == Last) {
         return begin;
     }
-    if (Index.Classes[Cursor] == TTokenClass::Quoted && end > begin) {
+    if (Current->Class == TTokenClass::Quoted && end > begin) {
         // Closed by its quote, or by a line feed inside its line.
         const char last = Window[end - 1];
         if ((end - begin >= 2 && last == '"') || (last == LineFeed && !EndsLine(LineFeed))) {
@@ -330,12 +308,12 @@ std::int64_t TLexicalAnalyser::LineBeginOf(std::size_t place) const {
 }
 
 std::int64_t TLexicalAnalyser::LineNumber() const {
-    return LineEndsBeforeWindow + LineEndsBefore(Index.Begins[Cursor]) + 1;
+    return LineEndsBeforeWindow + LineEndsBefore(Current->Begin) + 1;
 }
 
 TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
     TTokenPlace place;
-    const std::size_t begin = Index.Begins[Cursor];
+    const std::size_t begin = Current->Begin;
     const std::size_t after = After(place.NextLineBegun);
     place.Line = LineNumber();
     place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginOf(begin) + 1;
@@ -344,7 +322,7 @@ TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
 }
 
 std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
-    const std::int64_t lineBegin = LineBeginOf(Index.Begins[Cursor]) - WindowStart;
+    const std::int64_t lineBegin = LineBeginOf(Current->Begin) - WindowStart;
     // The window keeps the bytes that an excerpt shows before its token.
     const auto first = static_cast<std::size_t>(
         std::max<std::int64_t>(lineBegin + static_cast<std::int64_t>(from), 0));

@@ -55,17 +55,25 @@ public:
     // The current token; the empty token means end of input (or a NUL where
     // a token begins, after which the tokens go on).
     std::string_view Token() const {
-        if (Index.Classes[Cursor] == TTokenClass::Stored) {
+        const TIndexedToken& token = *Current;
+        if (token.Class == TTokenClass::Stored) {
             return StoredText();
         }
-        const std::uint32_t begin = Index.Begins[Cursor];
-        return {Window + begin, Index.Ends[Cursor] - begin};
+        return {Window + token.Begin, token.End - token.Begin};
     }
-    TTokenClass Class() const { return Index.Classes[Cursor]; }
+    TTokenClass Class() const { return Current->Class; }
+    // The bytes that the current token spans: its length, but for a token
+    // of class Stored, whose slash and NUL make at least two.
+    std::size_t TokenLength() const { return Current->End - Current->Begin; }
+    // Whether the current token is the one byte given, a byte other than a
+    // slash (a token of class Stored spans two bytes at least).
+    bool TokenIsByte(char byte) const {
+        return TokenLength() == 1 && Window[Current->Begin] == byte;
+    }
     // Goes on to the next token; at the end of the input it stays there.
     void NextToken() {
-        if (Cursor + 1 < Index.EndCount) {
-            ++Cursor;
+        if (Current != Last) {
+            ++Current;
         } else {
             Advance();
         }
@@ -110,6 +118,7 @@ private:
     std::size_t Terminator() const;
     std::size_t After(bool& nextLineBegun);
     std::int64_t LineEndsBefore(std::size_t place) const;
+    std::size_t Cursor() const { return static_cast<std::size_t>(Current - Index.Tokens.data()); }
     std::int64_t LineBeginOf(std::size_t place) const;
     bool EndsLine(char c) const {
         return c == '\r' || (Dialect == TMapDialect::Modern && c == '\n');
@@ -137,9 +146,10 @@ private:
     std::size_t ScanPos = 0;
     TScanState State;
     TTokenIndex Index;
-    // The current token, an entry of the index; the last entry is the
-    // end-of-input token once Finished.
-    std::size_t Cursor = 0;
+    // The current token and the last one complete, entries of the index;
+    // the last is the end-of-input token once Finished.
+    const TIndexedToken* Current = nullptr;
+    const TIndexedToken* Last = nullptr;
     bool Finished = false;
 };
 

@@ -5,9 +5,11 @@
 
 #include <arm_neon.h>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrelx {
 

@@ -4,9 +4,11 @@
 // compare the vector kernels with it.
 #include "reading/kernel_dispatch.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrelx {
 

@@ -56,17 +56,17 @@ private:
     }
 
     void BeginToken(std::size_t at) {
-        Index.Begins[Index.BeginCount++] = static_cast<std::uint32_t>(at);
+        Index.Tokens[Index.BeginCount++].Begin = static_cast<std::uint32_t>(at);
     }
     void EndToken(std::size_t at, TTokenClass tokenClass) {
-        Index.Ends[Index.EndCount] = static_cast<std::uint32_t>(at);
-        Index.Classes[Index.EndCount] = tokenClass;
-        ++Index.EndCount;
+        TIndexedToken& token = Index.Tokens[Index.EndCount++];
+        token.End = static_cast<std::uint32_t>(at);
+        token.Class = tokenClass;
         State.Mode = TMode::Between;
     }
     void EndPlainToken(std::size_t at);
     void EndStoredToken(std::size_t terminator);
-    std::size_t TokenBegin() const { return Index.Begins[Index.BeginCount - 1]; }
+    std::size_t TokenBegin() const { return Index.Tokens[Index.BeginCount - 1].Begin; }
 
     const char* Window;
     bool Modern;
@@ -128,15 +128,22 @@ void TByteScan::Between(std::size_t at, unsigned char c) {
     } else {
         State.Mode = TMode::Plain;
         State.NotDigits = false;
+        State.NotDecimal = false;
         State.NotNumberText = false;
+        State.HasDigit = false;
+        State.SeenPoint = false;
         TakePlainByte(at, c);
     }
 }
 
 void TByteScan::TakePlainByte(std::size_t at, unsigned char c) {
-    const bool first = at == TokenBegin();
-    State.NotDigits = State.NotDigits || !(IsDigit(c) || (first && IsSign(c)));
+    const bool fitsDigits = IsDigit(c) || (at == TokenBegin() && IsSign(c));
+    const bool point = c == '.';
+    State.NotDigits = State.NotDigits || !fitsDigits;
+    State.NotDecimal = State.NotDecimal || !(fitsDigits || point) || (point && State.SeenPoint);
     State.NotNumberText = State.NotNumberText || !IsNumberByte(c);
+    State.HasDigit = State.HasDigit || IsDigit(c);
+    State.SeenPoint = State.SeenPoint || point;
 }
 
 void TByteScan::Plain(std::size_t at, unsigned char c) {
@@ -148,15 +155,13 @@ void TByteScan::Plain(std::size_t at, unsigned char c) {
     }
 }
 
+// Without a digit, a token is neither Digits nor Decimal.
 void TByteScan::EndPlainToken(std::size_t at) {
-    const std::size_t begin = TokenBegin();
-    // A sign alone is no number.
-    if (at - begin == 1 && IsSign(static_cast<unsigned char>(Window[begin]))) {
-        State.NotDigits = true;
-    }
-    const TTokenClass tokenClass = !State.NotDigits       ? TTokenClass::Digits
-                                   : !State.NotNumberText ? TTokenClass::NumberText
-                                                          : TTokenClass::Other;
+    const bool noDigit = !State.HasDigit;
+    const TTokenClass tokenClass = !(State.NotDigits || noDigit)    ? TTokenClass::Digits
+                                   : !(State.NotDecimal || noDigit) ? TTokenClass::Decimal
+                                   : !State.NotNumberText           ? TTokenClass::NumberText
+                                                                    : TTokenClass::Other;
     EndToken(at, tokenClass);
 }
 
@@ -187,6 +192,7 @@ void TByteScan::AfterSlash(std::size_t at, unsigned char c) {
     } else {
         State.Mode = TMode::Plain;
         State.NotDigits = true;
+        State.NotDecimal = true;
         State.NotNumberText = true;
     }
 }
@@ -234,15 +240,15 @@ void TByteScan::EndOfData(std::size_t dataEnd) {
 
 void TTokenIndex::MakeRoomFor(std::size_t bytes) {
     // Every byte begins at most one token (a NUL, which also ends it) and at
-    // most one line end; the end of the data adds one token more.
-    const std::size_t tokens = BeginCount + bytes + 2;
-    if (Begins.size() < tokens) {
-        Begins.resize(tokens);
-        Ends.resize(tokens);
-        Classes.resize(tokens);
+    // most one line end; the end of the data adds one token more, and the
+    // kernels write eight places at a time, up to seven beyond the last.
+    constexpr std::size_t WrittenBeyond = 8;
+    const std::size_t tokens = BeginCount + bytes + 2 + WrittenBeyond;
+    if (Tokens.size() < tokens) {
+        Tokens.resize(tokens);
     }
-    if (LineEnds.size() < LineEndCount + bytes + 1) {
-        LineEnds.resize(LineEndCount + bytes + 1);
+    if (LineEnds.size() < LineEndCount + bytes + 1 + WrittenBeyond) {
+        LineEnds.resize(LineEndCount + bytes + 1 + WrittenBeyond);
     }
 }
 

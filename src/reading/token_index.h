@@ -26,29 +26,39 @@ namespace kestrelx {
 
 // What stage 1 tells of a token's text, so that most numbers are decided
 // without a look at their bytes.
+// Each of the first four classes holds the ones before it.
 enum class TTokenClass : std::uint8_t {
     // An optional sign, then one or more decimal digits.
     Digits = 0,
+    // An optional sign, then decimal digits with one decimal point among
+    // them, at least one digit in all: "-0.5", ".5", "5.".
+    Decimal = 1,
     // Digits, signs, decimal points and exponent letters ("e", "E") only,
-    // but not as Digits: a decimal such as "-0.5" or "1e3", or no number.
-    NumberText = 1,
+    // but not as Decimal: a decimal such as "1e3", or no number ("1.2.3").
+    NumberText = 2,
     // Any other token, the empty token included.
-    Other = 2,
+    Other = 3,
     // A token that begins with a double quote.
-    Quoted = 3,
+    Quoted = 4,
     // A slash and a NUL begin it: its text is not one run of the window's
     // bytes, and the index keeps it apart (TTokenIndex::StoredTokens).
-    Stored = 4,
+    Stored = 5,
+};
+
+// One token of the index: where its text begins and ends in the window, and
+// its class.
+struct TIndexedToken {
+    std::uint32_t Begin;
+    std::uint32_t End;
+    TTokenClass Class;
 };
 
 // The tokens and line ends of the part of the map that has been indexed.
 // Places are offsets into the reading's window.
 struct TTokenIndex {
-    // Where each token begins, and where its text ends; a token whose end
-    // is not found yet has a begin only.
-    std::vector<std::uint32_t> Begins;
-    std::vector<std::uint32_t> Ends;
-    std::vector<TTokenClass> Classes;
+    // The tokens; the last, whose end is not found yet, may have a begin
+    // only (BeginCount is then EndCount + 1).
+    std::vector<TIndexedToken> Tokens;
     // Where each line end begins: a carriage return, or in modern maps also
     // a line feed that follows none.
     std::vector<std::uint32_t> LineEnds;
@@ -88,9 +98,13 @@ struct TScanState {
     // belongs to its line end.
     bool AfterCarriageReturn = false;
     // Of the plain token under way: whether a byte so far already makes it
-    // no Digits, and no NumberText.
+    // no Digits, no Decimal, and no NumberText; whether it holds a digit,
+    // and a decimal point.
     bool NotDigits = false;
+    bool NotDecimal = false;
     bool NotNumberText = false;
+    bool HasDigit = false;
+    bool SeenPoint = false;
     // The text so far of a token of class Stored.
     std::string StoredText;
     // The bytes read one by one so far, rather than by a kernel's masks.

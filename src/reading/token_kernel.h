@@ -17,15 +17,15 @@
 // such token on, for that one token (token_index.h). A comment is passed
 // over to its line end with the masks.
 //
-// The classes of the tokens come from two masks of the bytes that do not
-// fit a class (no digit, no number byte). Adding such a mask to the mask of
-// the token bytes carries from the first byte that does not fit to the end
-// of its token and one place beyond, to the blank that ends it: a token is
-// of the class when no carry reaches its end. The carry out of a block goes
-// into the next one, so a token may span blocks.
+// The classes of the tokens come from masks of the bytes that do not fit a
+// class (no digit, no decimal, no number byte). Adding such a mask to the
+// mask of the token bytes carries from the first byte that does not fit to
+// the end of its token and one place beyond, to the blank that ends it: a
+// token is of the class when no carry reaches its end. The carry out of a
+// block goes into the next one, so a token may span blocks.
 //
-// The including file has included <bit>, <cstddef> and <cstdint>, and
-// "reading/kernel_dispatch.h".
+// The including file has included <array>, <bit>, <cstddef>, <cstdint> and
+// <cstring>, and "reading/kernel_dispatch.h".
 
 inline constexpr std::size_t BlockBytes = KernelBlockBytes;
 
@@ -39,6 +39,7 @@ struct TBlockMasks {
     std::uint64_t LineFeed;
     std::uint64_t Digit;
     std::uint64_t Sign;
+    std::uint64_t Point;
     // Digits, signs, decimal points and exponent letters.
     std::uint64_t NumberByte;
 };
@@ -49,6 +50,7 @@ inline TBlockMasks MasksOf(const char* bytes) {
     const TBytes64 lineFeed = block.Equal('\n');
     const TBytes64 digit = block.InRange('0', '9');
     const TBytes64 sign = block.Equal('+') | block.Equal('-');
+    const TBytes64 point = block.Equal('.');
     TBlockMasks masks;
     masks.Blank = (carriageReturn | lineFeed | block.Equal('\t') | block.Equal(' ')).Bits();
     masks.Nul = block.Equal('\0').Bits();
@@ -57,8 +59,8 @@ inline TBlockMasks MasksOf(const char* bytes) {
     masks.LineFeed = lineFeed.Bits();
     masks.Digit = digit.Bits();
     masks.Sign = sign.Bits();
-    masks.NumberByte =
-        (digit | sign | block.Equal('.') | block.Equal('e') | block.Equal('E')).Bits();
+    masks.Point = point.Bits();
+    masks.NumberByte = (digit | sign | point | block.Equal('e') | block.Equal('E')).Bits();
     return masks;
 }
 
@@ -75,18 +77,76 @@ inline TClassCarry AddClassCarry(std::uint64_t tokenBytes, std::uint64_t unfit, 
     return {sum, partial < tokenBytes || sum < partial};
 }
 
-// The class of the token that the blank at the given place ends: where the
-// carries of the two classes reach.
-inline TTokenClass ClassAt(std::uint64_t notDigits, std::uint64_t notNumberText, unsigned at) {
-    return static_cast<TTokenClass>(((notDigits >> at) & 1U) + ((notNumberText >> at) & 1U));
+// The bytes of a word in which the bits of a byte stand, one in each.
+inline constexpr auto SpreadBits = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            spread[byte] |= std::uint64_t{(byte >> bit) & 1U} << (8 * bit);
+        }
+    }
+    return spread;
+}();
+
+// The class of the token that the blank at each place of a block ends: the
+// count of the classes that it does not fit, each class wider than the one
+// before (TTokenClass).
+struct TClassesAt {
+    alignas(8) TTokenClass At[BlockBytes];
+
+    TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
+        constexpr unsigned ByteBits = 8;
+        constexpr std::uint64_t ByteMask = 0xFF;
+        for (unsigned word = 0; word < BlockBytes / ByteBits; ++word) {
+            const unsigned shift = ByteBits * word;
+            const std::uint64_t classes = SpreadBits[(notDigits >> shift) & ByteMask] +
+                                          SpreadBits[(notDecimal >> shift) & ByteMask] +
+                                          SpreadBits[(notNumberText >> shift) & ByteMask];
+            std::memcpy(At + ByteBits * word, &classes, sizeof classes);
+        }
+    }
+};
+
+// Writes the place of each marked byte as the begin of the next tokens, in
+// order, eight at a time without a test between them: a word of fewer marks
+// writes to no purpose behind the last, where the index keeps room
+// (TTokenIndex::MakeRoomFor).
+inline std::size_t WriteBegins(std::uint64_t marks, std::uint32_t base, TIndexedToken* tokens) {
+    const auto count = static_cast<unsigned>(std::popcount(marks));
+    constexpr unsigned Step = 8;
+    for (unsigned written = 0; written < count; written += Step) {
+        for (unsigned i = 0; i < Step; ++i) {
+            tokens[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(marks));
+            marks &= marks - 1;
+        }
+    }
+    return count;
 }
 
-inline void WritePlaces(std::uint64_t marks, std::size_t base, std::uint32_t* places,
-                        std::size_t& count) {
-    for (; marks != 0; marks &= marks - 1) {
-        places[count++] =
-            static_cast<std::uint32_t>(base + static_cast<unsigned>(std::countr_zero(marks)));
+// The same for the blanks that end tokens, with each token's class.
+inline std::size_t WriteEnds(std::uint64_t ends, std::uint32_t base, const TClassesAt& classes,
+                             TIndexedToken* tokens) {
+    const auto count = static_cast<unsigned>(std::popcount(ends));
+    constexpr unsigned Step = 8;
+    constexpr unsigned PlaceBits = 63;
+    for (unsigned written = 0; written < count; written += Step) {
+        for (unsigned i = 0; i < Step; ++i) {
+            const auto at = static_cast<unsigned>(std::countr_zero(ends)) & PlaceBits;
+            tokens[written + i].End = base + at;
+            tokens[written + i].Class = classes.At[at];
+            ends &= ends - 1;
+        }
     }
+    return count;
+}
+
+// Line ends are few: one at a time.
+inline std::size_t WriteLineEnds(std::uint64_t marks, std::uint32_t base, std::uint32_t* places) {
+    std::size_t count = 0;
+    for (; marks != 0; marks &= marks - 1) {
+        places[count++] = base + static_cast<std::uint32_t>(std::countr_zero(marks));
+    }
+    return count;
 }
 
 // A comment runs to its line end, which the next block then reads.
@@ -101,21 +161,66 @@ inline std::size_t PassOverComment(const TBlockMasks& masks, bool modern, std::s
     return at + static_cast<unsigned>(std::countr_zero(lineEnds));
 }
 
-// The masks of one block read into the index, up to the first byte that the
-// scan must read, or the whole block; returns the place where it stopped.
-inline std::size_t IndexBlock(const char* window, std::size_t at, const TBlockMasks& masks,
-                              bool modern, TScanState& state, TTokenIndex& index) {
-    const bool inToken = state.Mode == TScanState::TMode::Plain;
-    if (inToken) {
-        // A sign that began the token in the block before is a number's
-        // only when a digit follows it.
-        const std::uint32_t begin = index.Begins[index.BeginCount - 1];
-        const auto first = static_cast<unsigned char>(window[begin]);
-        const auto next = static_cast<unsigned char>(window[at]);
-        if (at - begin == 1 && (first == '+' || first == '-') && !(next >= '0' && next <= '9')) {
-            state.NotDigits = true;
+// The carries of the classes through the token bytes of a block, and where
+// they leave the tokens: at the blanks that end them.
+struct TClassCarries {
+    TClassCarry Digits;
+    TClassCarry Decimal;
+    TClassCarry Numbers;
+    TClassCarry HasDigit;
+    TClassCarry Points;
+    std::uint64_t NotDigitsEnd;
+    std::uint64_t NotDecimalEnd;
+    std::uint64_t NotNumberTextEnd;
+
+    // The bytes of a block that are read by masks (inBlock), with the state
+    // of the token under way at its start when inToken.
+    TClassCarries(const TBlockMasks& masks, std::uint64_t inBlock, std::uint64_t starts,
+                  bool inToken, const TScanState& state) {
+        const std::uint64_t startSign = masks.Sign & starts;
+        const std::uint64_t notDigit = inBlock & ~masks.Digit & ~startSign;
+        const std::uint64_t points = masks.Point & inBlock;
+        // Adding the points carries from the first point of a token through
+        // the rest of it: a point that a carry reaches is a second one.
+        Points = AddClassCarry(inBlock, points, inToken && state.SeenPoint);
+        const std::uint64_t secondPoints = (Points.Sum ^ inBlock ^ points) & points;
+        Digits = AddClassCarry(inBlock, notDigit, inToken && state.NotDigits);
+        Decimal = AddClassCarry(inBlock, (notDigit & ~points) | secondPoints,
+                                inToken && state.NotDecimal);
+        Numbers =
+            AddClassCarry(inBlock, inBlock & ~masks.NumberByte, inToken && state.NotNumberText);
+        HasDigit = AddClassCarry(inBlock, masks.Digit & inBlock, inToken && state.HasDigit);
+        // Without a digit, a token is neither Digits nor Decimal.
+        const std::uint64_t noDigitEnd = ~HasDigit.Sum;
+        NotDigitsEnd = (Digits.Sum | noDigitEnd) & ~inBlock;
+        NotDecimalEnd = (Decimal.Sum | noDigitEnd) & ~inBlock;
+        NotNumberTextEnd = Numbers.Sum & ~inBlock;
+    }
+
+    // The state of the token under way where the masks stop: at a place of
+    // the block, or after it.
+    void Leave(unsigned at, TScanState& state) const {
+        if (at == BlockBytes) {
+            state.NotDigits = Digits.Out;
+            state.NotDecimal = Decimal.Out;
+            state.NotNumberText = Numbers.Out;
+            state.HasDigit = HasDigit.Out;
+            state.SeenPoint = Points.Out;
+        } else {
+            state.NotDigits = ((Digits.Sum >> at) & 1U) != 0;
+            state.NotDecimal = ((Decimal.Sum >> at) & 1U) != 0;
+            state.NotNumberText = ((Numbers.Sum >> at) & 1U) != 0;
+            state.HasDigit = ((HasDigit.Sum >> at) & 1U) != 0;
+            state.SeenPoint = ((Points.Sum >> at) & 1U) != 0;
         }
     }
+};
+
+// The masks of one block read into the index, up to the first byte that the
+// scan must read, or the whole block; returns the place where it stopped.
+inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks, bool modern,
+                              TScanState& state, TTokenIndex& index) {
+    const bool inToken = state.Mode == TScanState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
     const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
     const std::uint64_t starts = tokenBytes & ~afterToken;
@@ -128,31 +233,21 @@ inline std::size_t IndexBlock(const char* window, std::size_t at, const TBlockMa
         lineEnds |=
             masks.LineFeed & ~((masks.CarriageReturn << 1) | (state.AfterCarriageReturn ? 1U : 0U));
     }
-    const auto nextByte = static_cast<unsigned char>(window[at + BlockBytes]);
-    const std::uint64_t digitNext =
-        (masks.Digit >> 1) | (std::uint64_t{nextByte >= '0' && nextByte <= '9'} << 63);
-    const std::uint64_t inBlock = tokenBytes & read;
-    const std::uint64_t notDigit = inBlock & ~masks.Digit & ~(masks.Sign & starts & digitNext);
-    const std::uint64_t notNumber = inBlock & ~masks.NumberByte;
-    const TClassCarry digits = AddClassCarry(inBlock, notDigit, inToken && state.NotDigits);
-    const TClassCarry numbers = AddClassCarry(inBlock, notNumber, inToken && state.NotNumberText);
-    const std::uint64_t digitsEnd = digits.Sum & ~inBlock;
-    const std::uint64_t numbersEnd = numbers.Sum & ~inBlock;
-
-    WritePlaces(starts & read, at, index.Begins.data(), index.BeginCount);
-    for (std::uint64_t ends = masks.Blank & afterToken & read; ends != 0; ends &= ends - 1) {
-        const auto place = static_cast<unsigned>(std::countr_zero(ends));
-        index.Ends[index.EndCount] = static_cast<std::uint32_t>(at + place);
-        index.Classes[index.EndCount] = ClassAt(digitsEnd, numbersEnd, place);
-        ++index.EndCount;
-    }
-    WritePlaces(lineEnds & read, at, index.LineEnds.data(), index.LineEndCount);
+    const TClassCarries carries(masks, tokenBytes & read, starts, inToken, state);
+    const auto base = static_cast<std::uint32_t>(at);
+    TIndexedToken* const tokens = index.Tokens.data();
+    index.BeginCount += WriteBegins(starts & read, base, tokens + index.BeginCount);
+    index.EndCount +=
+        WriteEnds(masks.Blank & afterToken & read, base,
+                  TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
+                  tokens + index.EndCount);
+    index.LineEndCount +=
+        WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
+    carries.Leave(cut, state);
 
     if (cut == 64) {
         state.Mode =
             (tokenBytes >> 63) != 0 ? TScanState::TMode::Plain : TScanState::TMode::Between;
-        state.NotDigits = digits.Out;
-        state.NotNumberText = numbers.Out;
         state.AfterCarriageReturn = (masks.CarriageReturn >> 63) != 0;
         return at + BlockBytes;
     }
@@ -161,14 +256,11 @@ inline std::size_t IndexBlock(const char* window, std::size_t at, const TBlockMa
                                                            : TScanState::TMode::Between;
         state.AfterCarriageReturn = ((masks.CarriageReturn >> (cut - 1)) & 1U) != 0;
     }
-    state.NotDigits = ((digits.Sum >> cut) & 1U) != 0;
-    state.NotNumberText = ((numbers.Sum >> cut) & 1U) != 0;
     return at + cut;
 }
 
-// Stage 1 over window[from, limit): whole blocks of 64 bytes, each with the
-// byte after it, which must be data or, at the end of the input, its end.
-// Returns the place where it stopped, less than a block before limit.
+// Stage 1 over window[from, limit): whole blocks of 64 bytes. Returns the
+// place where it stopped, less than a block before limit.
 inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t limit,
                                TMapDialect dialect, TScanState& state, TTokenIndex& index) {
     const bool modern = dialect == TMapDialect::Modern;
@@ -186,7 +278,7 @@ inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t
             at = ScanOneToken(window, at, limit, dialect, state, index);
             continue;
         }
-        const std::size_t stop = IndexBlock(window, at, masks, modern, state, index);
+        const std::size_t stop = IndexBlock(at, masks, modern, state, index);
         at = stop == at + BlockBytes ? stop
                                      : ScanOneToken(window, stop, limit, dialect, state, index);
     }
