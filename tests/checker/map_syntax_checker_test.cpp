@@ -41,69 +41,71 @@ TEST(MapSyntaxChecker, AcceptsAWellFormedMap) {
     EXPECT_EQ((TCounts{.Entities = 2, .Brushes = 2, .Planes = 8}), result.Counts);
 }
 
+struct TErrorCase {
+    std::string Map;
+    std::string Output;
+    TCounts Counts;
+};
+
+// A map of each kind of error, with what the check writes and counts.
+const std::vector<TErrorCase> ErrorCases = {
+    {"",
+     "***Error at :     1,  0, Starting entity. '{' expected but '' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{ \"classname\"",
+     "***Error at :     1, 13, Starting value. '<Value>' expected but '' found.\r\n"
+     "             \"...{ \"classname===>\" ...\"\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"classname\" \"x\"\r\n",
+     "***Error at :     2, 15, Ending entity. '}' expected but '' found.\r\n"
+     "             \"...\"classname\" \"x===>\" ...\"\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"classname\" \"\"\r\n",
+     "***Error at :     2, 12, Starting value. '<Value>' expected but '\"\"' found.\r\n"
+     "             \"...\"classname\"===> \"\" ...\"\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"\" \"x\"\r\n",
+     "***Error at :     2,  0, Starting key. '<Key>' expected but '\"\"' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"classname\r\n}\r\n",
+     "***Error at :     2,  0, Ending key. '\"' expected but '\"classname' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"classname\" xy\"\r\n}\r\n",
+     "***Error at :     2,  0, Starting value. '\"' expected but 'xy\"' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"classname\" \"xy\r\n}\r\n",
+     "***Error at :     2,  0, Ending value. '\"' expected but '\"xy' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1}},
+    {"{\r\n\"\r\n}\r\n",
+     " Warning at :     2,  0, Classname not found in entity number : 1\r\n"
+     "***Error at :     2,  0, Ending entity. '}' expected but '\"' found.\r\n"
+     "***Unable to recover\r\n",
+     {.Errors = 1, .Warnings = 1}},
+    {World + "{\r\n" + Lines({Plane, Plane, Plane}) + "}\r\n}\r\n",
+     "***Error at :     7,  0, Starting point. '(' expected but '}' found.\r\n",
+     {.Entities = 1, .Planes = 3, .Errors = 1}},
+    {World + "{\r\n" + Lines({Plane, Plane, Plane, "( 0 0 0 ( 1 1 1 ) x 0 0 0 1 1"}) + "}\r\n}\r\n",
+     "***Error at :     7,  9, Ending point. ')' expected but '(' found.\r\n"
+     "             \"...( 0 0 0 ===>( 1 1 1 ) x 0 0 0 1 1 ...\"\r\n",
+     {.Entities = 1, .Planes = 3, .Errors = 1}},
+    {World + "{\r\n" + Lines({Plane, Plane, Plane, Plane, Plane}) + "{\r\n}\r\n",
+     "***Error at :     9,  0, Ending brush. '}' expected but '{' found.\r\n"
+     "***Error at :    10,  1, Ending entity. '}' expected but '' found.\r\n"
+     "             \"...===>} ...\"\r\n"
+     "***Unable to recover\r\n",
+     {.Planes = 5, .Errors = 2}},
+};
+
 TEST(MapSyntaxChecker, ReportsEachKindOfError) {
-    struct TCase {
-        std::string Map;
-        std::string Output;
-        TCounts Counts;
-    };
-    const std::vector<TCase> cases = {
-        {"",
-         "***Error at :     1,  0, Starting entity. '{' expected but '' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{ \"classname\"",
-         "***Error at :     1, 13, Starting value. '<Value>' expected but '' found.\r\n"
-         "             \"...{ \"classname===>\" ...\"\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"classname\" \"x\"\r\n",
-         "***Error at :     2, 15, Ending entity. '}' expected but '' found.\r\n"
-         "             \"...\"classname\" \"x===>\" ...\"\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"classname\" \"\"\r\n",
-         "***Error at :     2, 12, Starting value. '<Value>' expected but '\"\"' found.\r\n"
-         "             \"...\"classname\"===> \"\" ...\"\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"\" \"x\"\r\n",
-         "***Error at :     2,  0, Starting key. '<Key>' expected but '\"\"' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"classname\r\n}\r\n",
-         "***Error at :     2,  0, Ending key. '\"' expected but '\"classname' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"classname\" xy\"\r\n}\r\n",
-         "***Error at :     2,  0, Starting value. '\"' expected but 'xy\"' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"classname\" \"xy\r\n}\r\n",
-         "***Error at :     2,  0, Ending value. '\"' expected but '\"xy' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1}},
-        {"{\r\n\"\r\n}\r\n",
-         " Warning at :     2,  0, Classname not found in entity number : 1\r\n"
-         "***Error at :     2,  0, Ending entity. '}' expected but '\"' found.\r\n"
-         "***Unable to recover\r\n",
-         {.Errors = 1, .Warnings = 1}},
-        {World + "{\r\n" + Lines({Plane, Plane, Plane}) + "}\r\n}\r\n",
-         "***Error at :     7,  0, Starting point. '(' expected but '}' found.\r\n",
-         {.Entities = 1, .Planes = 3, .Errors = 1}},
-        {World + "{\r\n" + Lines({Plane, Plane, Plane, "( 0 0 0 ( 1 1 1 ) x 0 0 0 1 1"}) +
-             "}\r\n}\r\n",
-         "***Error at :     7,  9, Ending point. ')' expected but '(' found.\r\n"
-         "             \"...( 0 0 0 ===>( 1 1 1 ) x 0 0 0 1 1 ...\"\r\n",
-         {.Entities = 1, .Planes = 3, .Errors = 1}},
-        {World + "{\r\n" + Lines({Plane, Plane, Plane, Plane, Plane}) + "{\r\n}\r\n",
-         "***Error at :     9,  0, Ending brush. '}' expected but '{' found.\r\n"
-         "***Error at :    10,  1, Ending entity. '}' expected but '' found.\r\n"
-         "             \"...===>} ...\"\r\n"
-         "***Unable to recover\r\n",
-         {.Planes = 5, .Errors = 2}},
-    };
-    for (const TCase& c : cases) {
+    for (const TErrorCase& c : ErrorCases) {
         const TCheckResult result = CheckMap(c.Map);
         EXPECT_EQ(c.Output, result.Output) << "map: " << ::testing::PrintToString(c.Map);
         EXPECT_EQ(c.Counts, result.Counts) << "map: " << ::testing::PrintToString(c.Map);
