@@ -218,7 +218,9 @@ struct TClassCarries {
 
 // The masks of one block read into the index, up to the first byte that the
 // scan must read, or the whole block; returns the place where it stopped.
-inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks, bool modern,
+// Built into the loop over the blocks, which keeps its constants in
+// registers.
+[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks, bool modern,
                               TScanState& state, TTokenIndex& index) {
     const bool inToken = state.Mode == TScanState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
