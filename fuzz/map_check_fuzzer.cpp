@@ -43,6 +43,11 @@ constexpr std::string_view ErrorPrefix = "***Error at : ";
 // The catalogue would open whatever file a "wad" key names; the WAD2 reader
 // has a target of its own, so maps that name one are checked without it.
 constexpr std::string_view WadKey = "\"wad\"";
+// An excerpt of a line starts at most 31 bytes before its token (the
+// marked place is one before a quoted token's first byte) and shows 50: the
+// reading keeps those bytes of a long line, not its start.
+constexpr std::int64_t ExcerptLead = 31;
+constexpr std::size_t ExcerptBytes = 50;
 
 void RequireSamePlace(TLexicalAnalyser& inMemory, TLexicalAnalyser& fromFile) {
     const TLexicalAnalyser::TTokenPlace first = inMemory.Place();
@@ -52,7 +57,11 @@ void RequireSamePlace(TLexicalAnalyser& inMemory, TLexicalAnalyser& fromFile) {
                 first.NextLineBegun == second.NextLineBegun,
             "columns differ");
     Require(first.Column >= 1 && first.Consumed >= 0, "a place outside its line");
-    Require(inMemory.LineBytes(0, 64) == fromFile.LineBytes(0, 64), "lines differ");
+    const auto excerptFrom =
+        static_cast<std::size_t>(std::max<std::int64_t>(first.Column - 1 - ExcerptLead, 0));
+    Require(inMemory.LineBytes(excerptFrom, ExcerptBytes) ==
+                fromFile.LineBytes(excerptFrom, ExcerptBytes),
+            "lines differ");
 }
 
 void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dialect,

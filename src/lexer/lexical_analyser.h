@@ -94,6 +94,8 @@ public:
     std::int64_t LineNumber() const;
     // Bytes of the current token's line from the given 0-based place, at
     // most the given count, fewer where the line ends sooner. May read ahead.
+    // The place is at most 64 bytes before the token: of a long line, the
+    // reading keeps no more before its token, and an excerpt needs 31.
     std::string LineBytes(std::size_t from, std::size_t count);
 
     // The bytes that stage 1 has left to the byte-by-byte scan so far: few,
