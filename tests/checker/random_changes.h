@@ -1,5 +1,5 @@
 // Random numbers and texts changed at random, the same on every run, for the
-// tests that two readings (or two ways of one reading) agree whatever a
+// tests that two readings (two kernels, or reads of two sizes) agree whatever a
 // change breaks.
 #pragma once
 
