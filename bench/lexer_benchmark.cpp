@@ -43,15 +43,21 @@ void ReportThroughput(benchmark::State& state, std::size_t bytes, std::int64_t t
                            benchmark::Counter::kIsRate);
 }
 
+// Also the share of the map's bytes that stage 1 left to the byte-by-byte
+// scan, which a kernel that declines too many blocks would raise.
 void BM_LexerOverText(benchmark::State& state) {
     const std::string& map = BenchMap();
     std::int64_t tokens = 0;
+    std::size_t scannedOneByOne = 0;
     for (auto _ : state) {
         TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
         tokens = CountTokens(lexer);
+        scannedOneByOne = lexer.BytesScannedOneByOne();
         benchmark::DoNotOptimize(tokens);
     }
     ReportThroughput(state, map.size(), tokens);
+    state.counters["one by one %"] =
+        100.0 * static_cast<double>(scannedOneByOne) / static_cast<double>(map.size());
 }
 BENCHMARK(BM_LexerOverText)->Unit(benchmark::kMillisecond);
 
