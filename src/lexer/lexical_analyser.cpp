@@ -118,9 +118,7 @@ void TLexicalAnalyser::IndexEndOfData() {
     std::size_t endAt = DataEnd;
     if (Index.LineEndCount > 0) {
         const std::size_t lastLineEnd = Index.LineEnds[Index.LineEndCount - 1];
-        const bool withLineFeed = Window[lastLineEnd] == CarriageReturn &&
-                                  lastLineEnd + 1 < DataEnd && Window[lastLineEnd + 1] == LineFeed;
-        if (lastLineEnd + (withLineFeed ? 2 : 1) == DataEnd) {
+        if (lastLineEnd + LineEndSize(lastLineEnd) == DataEnd) {
             endAt = lastLineEnd;
         }
     }
@@ -134,12 +132,16 @@ void TLexicalAnalyser::IndexEndOfData() {
 
 void TLexicalAnalyser::ReadMore() {
     DropReadBytes();
+    ReadBehindData();
+}
+
+// One read behind the data held; nothing after a Ctrl-Z is data.
+void TLexicalAnalyser::ReadBehindData() {
     Reserve(DataEnd + BlockSize);
     const std::size_t got = Input->Read(Window + DataEnd, std::min(BlockSize, Capacity - DataEnd));
     if (got == 0) {
         InputEnded = true;
     } else if (const void* mark = std::memchr(Window + DataEnd, CtrlZ, got); mark != nullptr) {
-        // Nothing after a Ctrl-Z is read.
         DataEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - Window);
         InputEnded = true;
     } else {
@@ -164,8 +166,7 @@ void TLexicalAnalyser::DropReadBytes() {
     }
     if (lineEnds > 0) {
         const std::size_t last = Index.LineEnds[lineEnds - 1];
-        const bool withLineFeed = Window[last] == CarriageReturn && Window[last + 1] == LineFeed;
-        FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + (withLineFeed ? 2 : 1));
+        FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));
         LineEndsBeforeWindow += static_cast<std::int64_t>(lineEnds);
     }
     const auto shift = static_cast<std::uint32_t>(keepFrom);
@@ -211,21 +212,19 @@ void TLexicalAnalyser::Reserve(std::size_t bytes) {
 void TLexicalAnalyser::EnsureData(std::size_t end) {
     while (DataEnd < end && !InputEnded) {
         // Nothing is dropped: the current token and its line stay.
-        Reserve(DataEnd + BlockSize);
-        const std::size_t got =
-            Input->Read(Window + DataEnd, std::min(BlockSize, Capacity - DataEnd));
-        if (got == 0) {
-            InputEnded = true;
-        } else if (const void* mark = std::memchr(Window + DataEnd, CtrlZ, got); mark != nullptr) {
-            DataEnd = static_cast<std::size_t>(static_cast<const char*>(mark) - Window);
-            InputEnded = true;
-        } else {
-            DataEnd += got;
-        }
+        ReadBehindData();
     }
 }
 
 // --- Positions ---------------------------------------------------------------
+
+// The bytes of the line end that begins at the given place: a carriage
+// return with the line feed that follows it in the data held, or one byte.
+std::size_t TLexicalAnalyser::LineEndSize(std::size_t lineEnd) const {
+    const bool withLineFeed = Window[lineEnd] == CarriageReturn && lineEnd + 1 < DataEnd &&
+                              Window[lineEnd + 1] == LineFeed;
+    return withLineFeed ? 2 : 1;
+}
 
 const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredToken() const {
     for (const TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
@@ -277,12 +276,8 @@ std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
     // The token ended its line: the reading goes on at the next line, when
     // there is one, which the byte after the line end tells.
     EnsureData(terminator + 2);
-    const bool withLineFeed = Window[terminator] == CarriageReturn && terminator + 1 < DataEnd &&
-                              Window[terminator + 1] == LineFeed;
-    if (withLineFeed) {
-        EnsureData(terminator + 3);
-    }
-    const std::size_t next = terminator + (withLineFeed ? 2 : 1);
+    const std::size_t next = terminator + LineEndSize(terminator);
+    EnsureData(next + 1);
     if (next < DataEnd) {
         nextLineBegun = true;
         return next;
@@ -303,8 +298,7 @@ std::int64_t TLexicalAnalyser::LineBeginOf(std::size_t place) const {
         return FirstLineBegin;
     }
     const std::size_t last = Index.LineEnds[static_cast<std::size_t>(before - 1)];
-    const bool withLineFeed = Window[last] == CarriageReturn && Window[last + 1] == LineFeed;
-    return WindowStart + static_cast<std::int64_t>(last + (withLineFeed ? 2 : 1));
+    return WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));
 }
 
 std::int64_t TLexicalAnalyser::LineNumber() const {

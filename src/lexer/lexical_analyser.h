@@ -112,6 +112,7 @@ private:
     void IndexEndOfData();
     void DropReadTokens();
     void ReadMore();
+    void ReadBehindData();
     void DropReadBytes();
     void Reserve(std::size_t bytes);
     void EnsureData(std::size_t end);
@@ -122,6 +123,7 @@ private:
     std::int64_t LineEndsBefore(std::size_t place) const;
     std::size_t Cursor() const { return static_cast<std::size_t>(Current - Index.Tokens.data()); }
     std::int64_t LineBeginOf(std::size_t place) const;
+    std::size_t LineEndSize(std::size_t lineEnd) const;
     bool EndsLine(char c) const {
         return c == '\r' || (Dialect == TMapDialect::Modern && c == '\n');
     }
