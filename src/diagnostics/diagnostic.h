@@ -51,6 +51,9 @@ struct TDiagnostic {
     // ", " (an error whose what is empty begins with a blank); for the
     // catalogue's kinds, the file name; for notes, the note's text.
     std::string Message;
+    // The failure's text, ending with a period, of a WAD file that cannot
+    // be read and of a map that cannot be opened or read.
+    std::string Detail;
     std::optional<TDiagnosticPlace> Place;
     // The part of the token's line that the sink asked for (TExcerptKind),
     // gathered for errors only; empty when there is none.
