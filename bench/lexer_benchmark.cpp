@@ -5,6 +5,7 @@
 
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
+#include "diagnostics/classic_rendering.h"
 #include "lexer/lexical_analyser.h"
 #include "reading/kernel_dispatch.h"
 
@@ -83,7 +84,8 @@ void BM_CheckWithoutTextures(benchmark::State& state) {
     for (auto _ : state) {
         TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
         kestrelx::TLineWriter output;
-        kestrelx::TMapSyntaxChecker checker(lexer, nullptr, true, output);
+        kestrelx::TClassicRendering rendering(output);
+        kestrelx::TMapSyntaxChecker checker(lexer, nullptr, rendering);
         checker.Check();
         if (checker.Errors != 0 || checker.Warnings != 0) {
             state.SkipWithError("the generated map does not check clean");

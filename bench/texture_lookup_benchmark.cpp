@@ -8,6 +8,7 @@
 
 #include "catalogue/wad_entry_checker.h"
 #include "common/line_writer.h"
+#include "diagnostics/classic_rendering.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,8 @@ struct TCatalogueData {
 
 void RunLookups(benchmark::State& state, const TCatalogueData& data) {
     TLineWriter output;
-    TWadEntryChecker catalogue(true, output);
+    TClassicRendering catalogueRendering(output);
+    TWadEntryChecker catalogue(true, catalogueRendering);
     catalogue.AddWadFile(data.WadFile);
     std::int64_t known = 0;
     for (auto _ : state) {
@@ -85,7 +87,8 @@ void BM_LoadAndListLargeWad(benchmark::State& state) {
     std::size_t listed = 0;
     for (auto _ : state) {
         TLineWriter output;
-        TWadEntryChecker catalogue(true, output);
+        TClassicRendering catalogueRendering(output);
+        TWadEntryChecker catalogue(true, catalogueRendering);
         catalogue.AddWadFile(data.WadFile);
         const std::string listing = catalogue.ListTextures();
         listed = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));

@@ -5,6 +5,7 @@
 #include "catalogue/wad_entry_checker.h"
 #include "common/failures.h"
 #include "common/line_writer.h"
+#include "diagnostics/classic_rendering.h"
 #include "fuzz_support.h"
 
 #include <cstddef>
@@ -99,7 +100,8 @@ TOutcome Expected(std::string_view bytes, const std::string& name) {
 TOutcome Actual(const std::string& name) {
     TOutcome outcome;
     TLineWriter output;
-    TWadEntryChecker catalogue(false, output);
+    TClassicRendering catalogueRendering(output);
+    TWadEntryChecker catalogue(false, catalogueRendering);
     try {
         catalogue.AddWadFile(name);
     } catch (const EOutOfMemory& failure) {

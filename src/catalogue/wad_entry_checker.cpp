@@ -6,8 +6,8 @@
 
 #include "common/failures.h"
 #include "common/file_is_readable.h"
-#include "common/line_writer.h"
 #include "common/text_format.h"
+#include "diagnostics/diagnostic_sink.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -19,10 +19,6 @@
 namespace kestrelx {
 
 namespace {
-
-constexpr std::string_view NotFoundText = "Wadfile not found : ";
-constexpr std::string_view AddingText = "Adding wad file : ";
-constexpr std::string_view NonWadText = "Removing non-wadfile : ";
 
 // The layout of a WAD2 file: a header, then a directory of fixed-size entries
 // somewhere in the file. All integers are 32-bit little-endian and signed.
@@ -173,12 +169,12 @@ std::unique_ptr<unsigned char[]> ReserveDirectory(std::size_t size) {
 
 } // namespace
 
-TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect)
-    : Silent(silent), Output(output), Dialect(dialect) {}
+TWadEntryChecker::TWadEntryChecker(bool silent, TDiagnosticSink& sink, TMapDialect dialect)
+    : Silent(silent), Sink(sink), Dialect(dialect) {}
 
-TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+TWadEntryChecker::TWadEntryChecker(bool silent, TDiagnosticSink& sink, TMapDialect dialect,
                                    std::string_view mapFileName)
-    : TWadEntryChecker(silent, output, dialect) {
+    : TWadEntryChecker(silent, sink, dialect) {
     if (dialect == TMapDialect::Modern) {
         MapFolder = std::string(FolderOf(mapFileName));
     }
@@ -186,23 +182,58 @@ TWadEntryChecker::TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect
 
 TWadEntryChecker::~TWadEntryChecker() = default;
 
-void TWadEntryChecker::AddWadFile(std::string_view fileName) {
-    const std::string name = FindWadFile(fileName);
+void TWadEntryChecker::UseToolRun(std::string_view mapFileName, std::vector<std::string> wadFolders,
+                                  const std::vector<std::string>& knownNames) {
+    ToolRun = true;
+    MapFolder = std::string(FolderOf(mapFileName));
+    WadFolders = std::move(wadFolders);
+    for (const std::string& name : knownNames) {
+        Names.Add(name);
+    }
+}
+
+bool TWadEntryChecker::AddWadFile(std::string_view fileName,
+                                  const std::optional<TDiagnosticPlace>& place) {
+    WadPlace = place;
+    std::string name = FindWadFile(fileName);
+    if (name.empty() && ToolRun) {
+        name = FindInWadFolders(fileName);
+    }
     if (name.empty()) {
-        WriteNamedLine(NotFoundText, fileName);
-        return;
+        Report(TDiagnosticKind::WadNotFound, fileName);
+        return false;
     }
     if (!Silent) {
-        WriteNamedLine(AddingText, name);
+        Report(TDiagnosticKind::WadAdded, name);
     }
+    if (!ToolRun) {
+        return ReadWadFile(name);
+    }
+    try {
+        return ReadWadFile(name);
+    } catch (const Exception& failure) {
+        std::string text = failure.Message();
+        if (text.empty() || text.back() != '.') {
+            text.push_back('.');
+        }
+        Report(TDiagnosticKind::WadBroken, name, std::move(text));
+    } catch (const std::bad_alloc&) {
+        Report(TDiagnosticKind::WadBroken, name, EOutOfMemory().Message() + ".");
+    }
+    return false;
+}
+
+// Reads the directory of a file found for a "wad" value and enters its
+// names; false for a file that is no texture file of the dialect.
+bool TWadEntryChecker::ReadWadFile(const std::string& name) {
     TFileHandle file = OpenForReading(name);
     unsigned char header[HeaderSize];
     ReadExactly(file.get(), header, HeaderSize);
     const unsigned char textureType = MipTextureTypeOf(header);
     if (textureType == NoTextureType) {
         CloseFile(file);
-        WriteNamedLine(NonWadText, name);
-        return;
+        Report(TDiagnosticKind::NotAWad, name);
+        return false;
     }
     const std::int32_t entryCount = DecodeInt32(header + EntryCountOffset);
     const std::int32_t directoryOffset = DecodeInt32(header + DirectoryOffsetOffset);
@@ -216,6 +247,30 @@ void TWadEntryChecker::AddWadFile(std::string_view fileName) {
     ReadExactly(file.get(), directory.get(), directorySize);
     EnterTextures(directory.get(), directorySize, textureType);
     CloseFile(file);
+    return true;
+}
+
+// The tool command line's folders of WAD files, searched by the file's own
+// name, for a name that the map's own search did not find.
+std::string TWadEntryChecker::FindInWadFolders(std::string_view fileName) const {
+    const std::string_view lastComponent = LastComponent(fileName);
+    if (lastComponent.empty()) {
+        return {};
+    }
+    for (const std::string& folder : WadFolders) {
+        if (folder.empty()) {
+            continue;
+        }
+        std::string name = folder;
+        if (PathSeparators.find(name.back()) == std::string_view::npos) {
+            name.push_back('/');
+        }
+        name.append(lastComponent);
+        if (FileIsReadable(name)) {
+            return name;
+        }
+    }
+    return {};
 }
 
 // The name as written; then, beside the map, the same path from the map's
@@ -279,10 +334,11 @@ void TWadEntryChecker::EnterTextures(const unsigned char* directory, std::size_t
     }
 }
 
-void TWadEntryChecker::WriteNamedLine(std::string_view text, std::string_view fileName) {
-    std::string line(text);
-    line.append(fileName);
-    Output.WriteLine(line);
+void TWadEntryChecker::Report(TDiagnosticKind kind, std::string_view fileName, std::string detail) {
+    const TSeverity severity = kind == TDiagnosticKind::WadBroken  ? TSeverity::Error
+                               : kind == TDiagnosticKind::WadAdded ? TSeverity::Note
+                                                                   : TSeverity::Warning;
+    Sink.Report({kind, severity, std::string(fileName), std::move(detail), WadPlace, {}});
 }
 
 } // namespace kestrelx

@@ -6,35 +6,50 @@
 
 #include "catalogue/bin_tree.h"
 #include "common/map_dialect.h"
+#include "diagnostics/diagnostic.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelx {
 
-class TLineWriter;
+class TDiagnosticSink;
 
 class TWadEntryChecker {
 public:
     // The modern dialect reads Half-Life's WAD3 files too, their mip textures
     // entered as a WAD2 file's are. This catalogue reads each file as named:
     // the listing of one file (/C) is made with it.
-    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect = TMapDialect::Classic);
+    TWadEntryChecker(bool silent, TDiagnosticSink& sink,
+                     TMapDialect dialect = TMapDialect::Classic);
     // The catalogue of the check of the map of this name, empty for standard
     // input. In the modern dialect a file name that names no readable file is
     // looked for in the map's folder too (the current folder for standard
     // input): as a path from there, and by its last component.
-    TWadEntryChecker(bool silent, TLineWriter& output, TMapDialect dialect,
+    TWadEntryChecker(bool silent, TDiagnosticSink& sink, TMapDialect dialect,
                      std::string_view mapFileName);
     ~TWadEntryChecker();
     TWadEntryChecker(const TWadEntryChecker&) = delete;
     TWadEntryChecker& operator=(const TWadEntryChecker&) = delete;
 
-    // Enters the texture names of one WAD2 file, writing the catalogue's own
-    // lines. A broken file raises EInOutError or EOutOfMemory.
-    void AddWadFile(std::string_view fileName);
+    // The catalogue of a tool run: a file still not found is looked for by
+    // its last component in each of these folders, in order; a broken file
+    // is a diagnostic of the map instead of the end of the run; and these
+    // texture names (lowered as IsTextureKnown wants them) are known
+    // without a file.
+    // Files are looked for beside the map as in the modern dialect, in
+    // either dialect (mapFileName is empty for standard input).
+    void UseToolRun(std::string_view mapFileName, std::vector<std::string> wadFolders,
+                    const std::vector<std::string>& knownNames);
+
+    // Enters the texture names of one WAD2 file, reporting the catalogue's
+    // own diagnostics to the sink. A broken file raises EInOutError or
+    // EOutOfMemory, except in a tool run, where it is reported at the given
+    // place. True when the file's names were entered.
+    bool AddWadFile(std::string_view fileName, const std::optional<TDiagnosticPlace>& place = {});
     // The caller passes the name with A to Z already lowered. A name not known
     // is entered, so it is reported as unknown only once: a name answered for
     // once is known from then on.
@@ -51,7 +66,9 @@ private:
     unsigned char MipTextureTypeOf(const unsigned char* header) const;
     // Adds the names of the entries of one type, lowered, in directory order.
     void EnterTextures(const unsigned char* directory, std::size_t size, unsigned char type);
-    void WriteNamedLine(std::string_view text, std::string_view fileName);
+    std::string FindInWadFolders(std::string_view fileName) const;
+    bool ReadWadFile(const std::string& name);
+    void Report(TDiagnosticKind kind, std::string_view fileName, std::string detail = {});
 
     // Every name entered or looked up, with no index of its own beside it:
     // once the tree grows deep, as a directory in sorted order makes it, it
@@ -60,8 +77,12 @@ private:
     // only when its memo has lost it.
     TBinTree Names;
     bool Silent;
-    TLineWriter& Output;
+    TDiagnosticSink& Sink;
     TMapDialect Dialect;
+    // The place of the "wad" value that names the file being added.
+    std::optional<TDiagnosticPlace> WadPlace;
+    bool ToolRun = false;
+    std::vector<std::string> WadFolders;
     // Where a file is looked for beside the map: the map's name as given, up
     // to and including its last "/" or "\" (empty for a name without one).
     // None when files are read only as named.

@@ -3,8 +3,8 @@
 #include "catalogue/wad_entry_checker.h"
 #include "checker/integer_text.h"
 #include "checker/syntax_error.h"
-#include "common/line_writer.h"
 #include "common/text_format.h"
+#include "diagnostics/diagnostic_sink.h"
 #include "lexer/lexical_analyser.h"
 
 #include <algorithm>
@@ -14,10 +14,9 @@ namespace kestrelx {
 
 namespace {
 
-constexpr std::string_view ErrorPrefix = "***Error at : ";
-constexpr std::string_view WarningPrefix = " Warning at : ";
-constexpr std::string_view UnableToRecover = "***Unable to recover";
-constexpr std::string_view LoopDetected = "***Possible loop detected. Stopping";
+constexpr std::string_view UnableToRecover = "Unable to recover";
+constexpr std::string_view LoopDetected = "Possible loop detected. Stopping";
+constexpr std::string_view MapContinuesText = "Map seems to continue after last brush definition.";
 constexpr std::string_view ClassnameNotFound = "Classname not found in entity number : ";
 constexpr std::string_view TextureNotFound = "Texture not found : '";
 
@@ -29,17 +28,11 @@ constexpr std::string_view EmptyValue = "\"\"";
 // A modern map's "wad" value may list several files.
 constexpr char WadFileSeparator = ';';
 
-// The position text: the line in a field of 5, the column in a field of 3.
-constexpr std::size_t LineFieldWidth = 5;
-constexpr std::size_t ColumnFieldWidth = 3;
-
 // An excerpt shows at most this many characters before the marked one, and
 // this many characters in all.
 constexpr std::int64_t ExcerptLead = 30;
 constexpr std::size_t ExcerptWidth = 50;
 constexpr std::string_view ExcerptMarker = "===>";
-constexpr std::string_view ExcerptPrefix = "             \"...";
-constexpr std::string_view ExcerptSuffix = " ...\"";
 
 // A brush error caught after this many errors is taken for a recovery that
 // keeps failing.
@@ -60,16 +53,16 @@ constexpr int MinimumPlanes = 4;
 #define KESTRELX_PLANE_OPERATION [[gnu::always_inline]] inline
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
-                                     bool quoteLines, TLineWriter& output, TMapDialect dialect)
-    : Lexer(lexer), WadChecker(wadChecker), QuoteLines(quoteLines), Output(output),
-      Modern(dialect == TMapDialect::Modern) {}
+                                     TDiagnosticSink& sink, TCheckSettings settings)
+    : Lexer(lexer), WadChecker(wadChecker), TextureCatalogue(wadChecker), Sink(sink),
+      Modern(settings.Dialect == TMapDialect::Modern), ToolRun(settings.ToolRun) {}
 
 void TMapSyntaxChecker::Check() {
     Warnings = Errors = Entities = Brushes = Planes = 0;
     try {
         Map();
-    } catch (const ESyntaxError& error) {
-        Output.WriteLine(error.Message());
+    } catch (const ESyntaxError&) {
+        ReportPendingError();
     }
 }
 
@@ -79,9 +72,18 @@ void TMapSyntaxChecker::Map() {
     Entity();
     Entity_List();
     if (!Token().empty()) {
-        // The summary reports it; nothing after the last entity is examined.
+        // The classic summary reports it; nothing after the last entity is
+        // examined.
         MapContinues = true;
         ++Warnings;
+        if (ToolRun) {
+            Sink.Report({TDiagnosticKind::MapContinues,
+                         TSeverity::Warning,
+                         std::string(MapContinuesText),
+                         {},
+                         CurrentPlace(),
+                         {}});
+        }
     }
 }
 
@@ -93,10 +95,19 @@ void TMapSyntaxChecker::Entity_List() {
 
 void TMapSyntaxChecker::Entity() {
     ClassnameSeen = false;
+    if (ToolRun && TokenIs('{')) {
+        EntityPlace = CurrentPlace();
+    }
     ExpectFatal("Starting entity.", '{');
     Key_Value_List();
     if (!ClassnameSeen) {
-        Warning(std::string(ClassnameNotFound) + std::to_string(Entities + 1));
+        TDiagnosticPlace place = CurrentPlace();
+        if (ToolRun) {
+            place.Line = EntityPlace.Line;
+            place.Column = EntityPlace.Column;
+        }
+        Warning(TDiagnosticKind::NoClassname,
+                std::string(ClassnameNotFound) + std::to_string(Entities + 1), place);
     }
     Brush_List();
     ExpectFatal("Ending entity.", '}');
@@ -111,6 +122,9 @@ void TMapSyntaxChecker::Key_Value_List() {
         }
         if (kind == TKeyKind::Wad && WadChecker != nullptr) {
             WadValue.assign(Token());
+            if (ToolRun) {
+                WadPlace = CurrentPlace();
+            }
             Value();
             // The file name is the text between the quotes.
             const std::string_view fileName =
@@ -118,7 +132,7 @@ void TMapSyntaxChecker::Key_Value_List() {
             if (Modern) {
                 AddWadFiles(fileName);
             } else {
-                WadChecker->AddWadFile(fileName);
+                AddWadFile(fileName);
             }
         } else {
             Value();
@@ -146,9 +160,20 @@ void TMapSyntaxChecker::AddWadFiles(std::string_view fileNames) {
     for (std::size_t start = 0; start <= fileNames.size();) {
         const std::size_t end = std::min(fileNames.find(WadFileSeparator, start), fileNames.size());
         if (end > start) {
-            WadChecker->AddWadFile(fileNames.substr(start, end - start));
+            AddWadFile(fileNames.substr(start, end - start));
         }
         start = end + 1;
+    }
+}
+
+// In a tool run, a WAD file that is not found or cannot be read leaves the
+// textures of the rest of the map unchecked: their absence would say
+// nothing.
+void TMapSyntaxChecker::AddWadFile(std::string_view fileName) {
+    if (!ToolRun) {
+        WadChecker->AddWadFile(fileName);
+    } else if (!WadChecker->AddWadFile(fileName, WadPlace)) {
+        TextureCatalogue = nullptr;
     }
 }
 
@@ -173,15 +198,14 @@ void TMapSyntaxChecker::Brush_List() {
     while (TokenIs('{')) {
         try {
             Brush();
-        } catch (const ESyntaxError& error) {
+        } catch (const ESyntaxError&) {
             // A recovery that keeps failing would report the same brush forever.
             if (Errors > LoopLimit) {
-                throw ESyntaxError(error.Message() + std::string(LineEnd) +
-                                   std::string(LoopDetected));
+                RaiseEndOfCheck(LoopDetected);
             }
             SkipTo('}');
             NextToken();
-            Output.WriteLine(error.Message());
+            ReportPendingError();
         }
     }
 }
@@ -256,7 +280,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
 }
 
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
-    if (WadChecker != nullptr) {
+    if (TextureCatalogue != nullptr) {
         LookUpTexture();
     }
     NextToken();
@@ -264,13 +288,14 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
 
 void TMapSyntaxChecker::LookUpTexture() {
     if (!IsTextureKnown(Token())) {
-        Warning(std::string(TextureNotFound) + std::string(Token()) + "'");
+        Warning(TDiagnosticKind::TextureNotFound,
+                std::string(TextureNotFound) + std::string(Token()) + "'");
     }
 }
 
 bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     AssignLowered(LoweredTexture, name);
-    const bool known = WadChecker->IsTextureKnown(LoweredTexture);
+    const bool known = TextureCatalogue->IsTextureKnown(LoweredTexture);
     TexturesAnswered.Keep(name);
     return known;
 }
@@ -326,33 +351,51 @@ void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {
 
 void TMapSyntaxChecker::RaiseError(std::string_view what, std::string_view expected) {
     ComposeError(what, expected);
-    throw ESyntaxError(ErrorMessage);
+    PendingNote.clear();
+    throw ESyntaxError();
 }
 
 void TMapSyntaxChecker::RaiseFatalError(std::string_view what, std::string_view expected) {
     ComposeError(what, expected);
-    ErrorMessage.append(LineEnd);
-    ErrorMessage.append(UnableToRecover);
-    throw ESyntaxError(ErrorMessage);
+    RaiseEndOfCheck(UnableToRecover);
+}
+
+// Ends the check after the pending error, with the note that tells why.
+void TMapSyntaxChecker::RaiseEndOfCheck(std::string_view note) {
+    PendingNote.assign(note);
+    throw ESyntaxError();
 }
 
 void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view expected) {
     ++Errors;
-    const TMessagePlace place = MessagePlace();
-    ErrorMessage.assign(ErrorPrefix);
-    ErrorMessage.append(PositionText(place));
-    ErrorMessage.append(", ");
-    ErrorMessage.append(what);
-    ErrorMessage.append(" '");
-    ErrorMessage.append(expected);
-    ErrorMessage.append("' expected but '");
-    ErrorMessage.append(Token());
-    ErrorMessage.append("' found.");
-    if (QuoteLines && place.Column != 0) {
-        ErrorMessage.append(LineEnd);
-        ErrorMessage.append(ExcerptPrefix);
-        ErrorMessage.append(LineExcerpt(place.Column));
-        ErrorMessage.append(ExcerptSuffix);
+    PendingError.Place = CurrentPlace();
+    std::string& message = PendingError.Message;
+    message.assign(what);
+    message.append(" '");
+    message.append(expected);
+    message.append("' expected but '");
+    message.append(Token());
+    message.append("' found.");
+    PendingError.Excerpt.clear();
+    switch (Sink.ExcerptWanted()) {
+    case TExcerptKind::Classic:
+        if (PendingError.Place->ClassicColumn != 0) {
+            PendingError.Excerpt = ClassicExcerpt(PendingError.Place->ClassicColumn);
+        }
+        break;
+    case TExcerptKind::WholeLine:
+        PendingError.Excerpt = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
+        break;
+    case TExcerptKind::None:
+        break;
+    }
+}
+
+void TMapSyntaxChecker::ReportPendingError() {
+    Sink.Report(PendingError);
+    if (!PendingNote.empty()) {
+        Sink.Report({TDiagnosticKind::Recovery, TSeverity::Note, PendingNote, {}, {}, {}});
+        PendingNote.clear();
     }
 }
 
@@ -361,39 +404,36 @@ void TMapSyntaxChecker::SkipTo(char text) {
     while (!TokenIs(text)) {
         NextToken();
         if (Token().empty()) {
-            throw ESyntaxError(ErrorMessage + std::string(LineEnd) + std::string(UnableToRecover));
+            RaiseEndOfCheck(UnableToRecover);
         }
     }
 }
 
-void TMapSyntaxChecker::Warning(std::string_view text) {
-    std::string warning(WarningPrefix);
-    warning.append(PositionText(MessagePlace()));
-    warning.append(", ");
-    warning.append(text);
-    Output.WriteLine(warning);
+void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text) {
+    Warning(kind, text, CurrentPlace());
+}
+
+void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text,
+                                const TDiagnosticPlace& place) {
+    Sink.Report({kind, TSeverity::Warning, std::string(text), {}, place, {}});
     ++Warnings;
 }
 
-// The messages judge a token once the reading has passed it: a token that
-// ended its line is shown at column 0, and any other at the place where the
-// reading went on less its length and one.
-TMapSyntaxChecker::TMessagePlace TMapSyntaxChecker::MessagePlace() const {
+// The classic messages judge a token once the reading has passed it: a
+// token that ended its line is shown at column 0, and any other at the place
+// where the reading went on less its length and one.
+TDiagnosticPlace TMapSyntaxChecker::CurrentPlace() const {
     const TLexicalAnalyser::TTokenPlace place = Lexer.Place();
-    if (place.NextLineBegun) {
-        return {place.Line, 0};
+    TDiagnosticPlace result{place.Line, place.Column, place.Line, 0};
+    if (!place.NextLineBegun) {
+        const std::int64_t column = place.Column + place.Consumed;
+        const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
+        result.ClassicColumn = start < 0 ? column - 1 : start;
     }
-    const std::int64_t column = place.Column + place.Consumed;
-    const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
-    return {place.Line, start < 0 ? column - 1 : start};
+    return result;
 }
 
-std::string TMapSyntaxChecker::PositionText(const TMessagePlace& place) {
-    return RightAligned(place.Line, LineFieldWidth) + "," +
-           RightAligned(place.Column, ColumnFieldWidth);
-}
-
-std::string TMapSyntaxChecker::LineExcerpt(std::int64_t column) const {
+std::string TMapSyntaxChecker::ClassicExcerpt(std::int64_t column) const {
     std::int64_t marker = column;
     std::size_t from = 0;
     if (column > ExcerptLead) {

@@ -10,6 +10,7 @@
 
 #include "checker/texture_memo.h"
 #include "common/map_dialect.h"
+#include "diagnostics/diagnostic.h"
 
 #include <cstdint>
 #include <string>
@@ -17,9 +18,18 @@
 
 namespace kestrelx {
 
+class TDiagnosticSink;
 class TLexicalAnalyser;
-class TLineWriter;
 class TWadEntryChecker;
+
+// How a check runs: its dialect, and whether it runs for the tool command
+// line, whose diagnostics stand where an editor puts its cursor (an entity's
+// warnings at its "{") and whose trouble with a WAD file is a diagnostic of
+// the map, after which its textures are not checked.
+struct TCheckSettings {
+    TMapDialect Dialect = TMapDialect::Classic;
+    bool ToolRun = false;
+};
 
 class TMapSyntaxChecker {
 public:
@@ -28,8 +38,8 @@ public:
     // editors write it: decimal numbers, the texture axes of Valve 220
     // planes, Quake 2's surface numbers, empty values and "wad" values that
     // list several files.
-    TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker, bool quoteLines,
-                      TLineWriter& output, TMapDialect dialect = TMapDialect::Classic);
+    TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker, TDiagnosticSink& sink,
+                      TCheckSettings settings = {});
 
     // Checks the whole map. Errors in the map end here; every other failure
     // passes on to the caller.
@@ -71,6 +81,7 @@ private:
     }
     bool AskCatalogueAbout(std::string_view name);
     void AddWadFiles(std::string_view fileNames);
+    void AddWadFile(std::string_view fileName);
 
     // Reading and raising.
     std::string_view Token() const;
@@ -81,29 +92,35 @@ private:
     void ExpectFatal(std::string_view what, char expected);
     [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
     [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
+    [[noreturn]] void RaiseEndOfCheck(std::string_view note);
     void ComposeError(std::string_view what, std::string_view expected);
+    void ReportPendingError();
     void SkipTo(char text);
-    void Warning(std::string_view text);
+    void Warning(TDiagnosticKind kind, std::string_view text);
+    void Warning(TDiagnosticKind kind, std::string_view text, const TDiagnosticPlace& place);
 
-    // Where the current token stands, as the messages show it: its line, and
-    // the column by the rule that the messages have always kept (0 for a
+    // Where the current token stands: the place of its first byte, and the
+    // place that the classic messages have always shown (column 0 for a
     // token that ended its line, one early for a quoted token).
-    struct TMessagePlace {
-        std::int64_t Line;
-        std::int64_t Column;
-    };
-    TMessagePlace MessagePlace() const;
-    static std::string PositionText(const TMessagePlace& place);
-    std::string LineExcerpt(std::int64_t column) const;
+    TDiagnosticPlace CurrentPlace() const;
+    std::string ClassicExcerpt(std::int64_t column) const;
 
     TLexicalAnalyser& Lexer;
     TWadEntryChecker* WadChecker;
-    bool QuoteLines;
-    TLineWriter& Output;
+    // The catalogue that texture names are looked up in: the WadChecker, but
+    // none once a tool run has met trouble with a WAD file of the map.
+    TWadEntryChecker* TextureCatalogue;
+    TDiagnosticSink& Sink;
     bool Modern;
+    bool ToolRun;
 
-    // The working state of one check.
-    std::string ErrorMessage;
+    // The working state of one check. An error is composed when it is
+    // raised, and reported once the recovery has passed the broken brush,
+    // with the note that ends the check after it, if any.
+    TDiagnostic PendingError;
+    std::string PendingNote;
+    TDiagnosticPlace EntityPlace;
+    TDiagnosticPlace WadPlace;
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;

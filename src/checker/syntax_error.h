@@ -1,5 +1,5 @@
-// An error in the map: raised with its complete message, caught inside the
-// checker only, and written by whoever catches it.
+// An error in the map: raised once the checker has composed its diagnostic,
+// caught inside the checker only, which reports the diagnostic.
 #pragma once
 
 #include "common/failures.h"
@@ -8,7 +8,7 @@ namespace kestrelx {
 
 class ESyntaxError : public Exception {
 public:
-    using Exception::Exception;
+    ESyntaxError() : Exception("Syntax error") {}
 };
 
 } // namespace kestrelx

@@ -6,6 +6,7 @@
 #include "common/file_is_readable.h"
 #include "common/line_writer.h"
 #include "common/text_format.h"
+#include "diagnostics/classic_rendering.h"
 #include "driver/screens.h"
 #include "lexer/lexical_analyser.h"
 
@@ -111,7 +112,8 @@ TMapDialect DialectOf(const TRunOptions& options) {
 // The file is listed as named, without a search: only its kind depends on
 // the dialect.
 int ListContents(const std::string& fileName, TMapDialect dialect, TLineWriter& output) {
-    TWadEntryChecker catalogue(true, output, dialect);
+    TClassicRendering rendering(output);
+    TWadEntryChecker catalogue(true, rendering, dialect);
     catalogue.AddWadFile(fileName);
     output.Write(catalogue.ListTextures());
     output.Flush();
@@ -144,16 +146,18 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
         options.Silent = true;
     }
     const TMapDialect dialect = DialectOf(options);
+    TClassicRendering rendering(output, options.QuoteLines);
     // Declared in the order of creation, so they are freed checker first,
     // then the lexer, then the catalogue.
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (options.CheckTextures) {
-        catalogue = std::make_unique<TWadEntryChecker>(options.Silent, output, dialect, fileName);
+        catalogue =
+            std::make_unique<TWadEntryChecker>(options.Silent, rendering, dialect, fileName);
     }
     TLexicalAnalyser lexer(fileName, dialect);
     int status = ExitClean;
     {
-        TMapSyntaxChecker checker(lexer, catalogue.get(), options.QuoteLines, output, dialect);
+        TMapSyntaxChecker checker(lexer, catalogue.get(), rendering, {dialect, false});
         if (!options.Silent) {
             output.WriteLine("Syntax checking map file.");
         }

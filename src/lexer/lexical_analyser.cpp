@@ -1,6 +1,7 @@
 #include "lexer/lexical_analyser.h"
 
 #include "common/failures.h"
+#include "diagnostics/diagnostic_sink.h"
 #include "reading/map_input.h"
 
 #include <algorithm>
@@ -21,8 +22,9 @@ constexpr std::size_t Padding = 64;
 // index are still in the cache when the grammar reads them.
 constexpr std::size_t IndexedAtOnce = 64 * 1024;
 // Bytes kept before the next token when the window drops what has been
-// read: an excerpt of a line shows up to 31 bytes before a token.
-constexpr std::size_t KeptBefore = 64;
+// read: a classic excerpt shows up to 31 bytes before a token, the tool
+// command line's excerpt the token's whole line, up to its longest.
+constexpr std::size_t KeptBefore = MaximumExcerptLine + 64;
 // The index holds places in the window as 32-bit numbers.
 constexpr std::size_t LargestWindow = std::numeric_limits<std::uint32_t>::max() - Padding;
 
@@ -340,6 +342,18 @@ std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
         EnsureData(DataEnd + 1);
     }
     return std::string(Window + std::min(first, end), Window + end);
+}
+
+std::optional<std::string> TLexicalAnalyser::WholeLine(std::size_t longest) {
+    if (LineBeginOf(Current->Begin) < WindowStart) {
+        // Its first bytes are gone: the line is longer than the window keeps.
+        return std::nullopt;
+    }
+    std::string line = LineBytes(0, longest + 1);
+    if (line.size() > longest) {
+        return std::nullopt;
+    }
+    return line;
 }
 
 } // namespace kestrelx

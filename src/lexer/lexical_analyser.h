@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,9 +95,12 @@ public:
     std::int64_t LineNumber() const;
     // Bytes of the current token's line from the given 0-based place, at
     // most the given count, fewer where the line ends sooner. May read ahead.
-    // The place is at most 64 bytes before the token: of a long line, the
-    // reading keeps no more before its token, and an excerpt needs 31.
+    // The place is at most 4160 bytes before the token: of a long line, the
+    // reading keeps no more before its token, and an excerpt needs 4096.
     std::string LineBytes(std::size_t from, std::size_t count);
+    // The current token's whole line, without its end, when it is at most
+    // the given count of bytes long (at most 4096). May read ahead.
+    std::optional<std::string> WholeLine(std::size_t longest);
 
     // The bytes that stage 1 has left to the byte-by-byte scan so far: few,
     // on maps as editors write them.

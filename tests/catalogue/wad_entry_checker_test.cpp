@@ -1,6 +1,7 @@
 // The texture catalogue on WAD2 files built byte by byte in a temporary folder:
 // the names it enters, the lines it writes and the failures of broken files.
 #include "catalogue/wad_entry_checker.h"
+#include "diagnostics/classic_rendering.h"
 
 #include "common/failures.h"
 #include "common/line_writer.h"
@@ -103,7 +104,8 @@ protected:
 TEST_F(WadEntryCheckerTest, ListsTheTexturesOfAWadFileLoweredAndSorted) {
     const std::string wad = MakeFile(
         "textures.wad", WadFile({{"WOOD1_1"}, {"+0SLIME"}, {"sky4"}, {"*Lava1"}, {"BRICK1_1"}}));
-    TWadEntryChecker catalogue(false, Output);
+    TClassicRendering catalogueRendering(Output);
+    TWadEntryChecker catalogue(false, catalogueRendering);
     catalogue.AddWadFile(wad);
     EXPECT_EQ("Adding wad file : " + wad + "\r\n", Output.Text());
     EXPECT_EQ("*lava1\r\n+0slime\r\nbrick1_1\r\nsky4\r\nwood1_1\r\n", catalogue.ListTextures());
@@ -125,7 +127,8 @@ TEST_F(WadEntryCheckerTest, TakesTheNameFieldUpToItsFirstZeroLoweringOnlyAToZ) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);
         const std::string wad = MakeFile("names.wad", WadFile({{c.nameField}}));
-        TWadEntryChecker catalogue(true, Output);
+        TClassicRendering catalogueRendering(Output);
+        TWadEntryChecker catalogue(true, catalogueRendering);
         catalogue.AddWadFile(wad);
         EXPECT_EQ(c.listing, catalogue.ListTextures());
     }
@@ -141,7 +144,8 @@ TEST_F(WadEntryCheckerTest, EntersOnlyMipTextureEntries) {
                                                            {"high_d", 0xC4},
                                                            {"zero", 0x00},
                                                            {"texture", testing::WadMipTexture}}));
-    TWadEntryChecker catalogue(true, Output);
+    TClassicRendering catalogueRendering(Output);
+    TWadEntryChecker catalogue(true, catalogueRendering);
     catalogue.AddWadFile(wad);
     EXPECT_EQ("texture\r\n", catalogue.ListTextures());
     EXPECT_FALSE(catalogue.IsTextureKnown("palette"));
@@ -150,7 +154,8 @@ TEST_F(WadEntryCheckerTest, EntersOnlyMipTextureEntries) {
 TEST_F(WadEntryCheckerTest, ListsANameOnceHoweverOftenItIsEntered) {
     const std::string first = MakeFile("first.wad", WadFile({{"wall"}, {"WALL"}, {"floor"}}));
     const std::string second = MakeFile("second.wad", WadFile({{"Floor"}, {"door"}}));
-    TWadEntryChecker catalogue(false, Output);
+    TClassicRendering catalogueRendering(Output);
+    TWadEntryChecker catalogue(false, catalogueRendering);
     catalogue.AddWadFile(first);
     catalogue.AddWadFile(second);
     catalogue.AddWadFile(first);
@@ -166,7 +171,8 @@ TEST_F(WadEntryCheckerTest, ReportsAFileThatCannotBeOpenedWhateverSilentSays) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "not silent");
         TLineWriter output;
-        TWadEntryChecker catalogue(silent, output);
+        TClassicRendering catalogueRendering(output);
+        TWadEntryChecker catalogue(silent, catalogueRendering);
         catalogue.AddWadFile(missing);
         catalogue.AddWadFile("");
         catalogue.AddWadFile(folder);
@@ -186,7 +192,8 @@ TEST_F(WadEntryCheckerTest, RemovesAFileThatIsNotWad2WhateverSilentSays) {
         const std::string file = MakeFile("other.wad", WadFile({{"texture"}}, identification));
         for (const bool silent : {false, true}) {
             TLineWriter output;
-            TWadEntryChecker catalogue(silent, output);
+            TClassicRendering catalogueRendering(output);
+            TWadEntryChecker catalogue(silent, catalogueRendering);
             catalogue.AddWadFile(file);
             const std::string adding = silent ? "" : "Adding wad file : " + file + "\r\n";
             EXPECT_EQ(adding + "Removing non-wadfile : " + file + "\r\n", output.Text());
@@ -204,14 +211,16 @@ TEST_F(WadEntryCheckerTest, ReadsWad3FilesForModernMaps) {
     const std::string wad3 = MakeFile("half.wad", WadFile(entries, "WAD3"));
     const std::string wad2 = MakeFile("quake.wad", WadFile(entries, "WAD2"));
     const std::string lower = MakeFile("lower.wad", WadFile(entries, "wad3"));
-    TWadEntryChecker classic(false, Output);
+    TClassicRendering classicRendering(Output);
+    TWadEntryChecker classic(false, classicRendering);
     classic.AddWadFile(wad3);
     EXPECT_EQ("Adding wad file : " + wad3 + "\r\nRemoving non-wadfile : " + wad3 + "\r\n",
               Output.Text());
     EXPECT_EQ("", classic.ListTextures());
 
     TLineWriter output;
-    TWadEntryChecker modern(false, output, TMapDialect::Modern);
+    TClassicRendering modernRendering(output);
+    TWadEntryChecker modern(false, modernRendering, TMapDialect::Modern);
     modern.AddWadFile(wad3);
     EXPECT_EQ("wad3tex\r\n", modern.ListTextures());
     modern.AddWadFile(wad2);
@@ -234,7 +243,8 @@ TEST_F(WadEntryCheckerTest, BrokenWad3FileEndsTheRunAsABrokenWad2FileDoes) {
     for (const auto& [bytes, failure] : cases) {
         SCOPED_TRACE(failure);
         const std::string file = MakeFile("broken3.wad", bytes);
-        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
+        TClassicRendering catalogueRendering(Output);
+        TWadEntryChecker catalogue(true, catalogueRendering, TMapDialect::Modern);
         EXPECT_EQ(failure, FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_FALSE(IsOpen(file));
     }
@@ -277,7 +287,9 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TLineWriter output;
-        TWadEntryChecker catalogue(false, output, TMapDialect::Modern, maps + "room.map");
+        TClassicRendering catalogueRendering(output);
+        TWadEntryChecker catalogue(false, catalogueRendering, TMapDialect::Modern,
+                                   maps + "room.map");
         catalogue.AddWadFile(c.Name);
         std::string lines = c.Lines;
         for (std::size_t at; (at = lines.find("{maps}")) != std::string::npos;) {
@@ -288,7 +300,8 @@ TEST_F(WadEntryCheckerTest, LooksForAWadFileBesideTheMap) {
     }
     // A classic map's catalogue reads each name only as written.
     TLineWriter output;
-    TWadEntryChecker classic(false, output, TMapDialect::Classic, maps + "room.map");
+    TClassicRendering classicRendering(output);
+    TWadEntryChecker classic(false, classicRendering, TMapDialect::Classic, maps + "room.map");
     classic.AddWadFile("textures/t.wad");
     classic.AddWadFile("C:\\quake\\id1\\beside.wad");
     EXPECT_EQ("Wadfile not found : textures/t.wad\r\n"
@@ -332,7 +345,8 @@ TEST_F(WadEntryCheckerTest, EndsTheRunOnABrokenFile) {
         SCOPED_TRACE(c.description);
         const std::string file = MakeFile("broken.wad", c.bytes);
         TLineWriter output;
-        TWadEntryChecker catalogue(false, output);
+        TClassicRendering catalogueRendering(output);
+        TWadEntryChecker catalogue(false, catalogueRendering);
         EXPECT_EQ(c.failure, FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_EQ("Adding wad file : " + file + "\r\n", output.Text());
         EXPECT_EQ("", catalogue.ListTextures());
@@ -352,7 +366,8 @@ TEST_F(WadEntryCheckerTest, HoldsTheDirectoryAgainstTheFileBeforeReservingIt) {
             WadFile({{"texture", testing::Wad3MipTexture}}, identification).substr(HeaderSize);
         ASSERT_EQ(48u, bytes.size());
         const std::string file = MakeFile("claims.wad", bytes);
-        TWadEntryChecker catalogue(true, Output, TMapDialect::Modern);
+        TClassicRendering catalogueRendering(Output);
+        TWadEntryChecker catalogue(true, catalogueRendering, TMapDialect::Modern);
         std::string failure;
         {
             const TAddressSpaceLimit limit;
@@ -368,7 +383,8 @@ TEST_F(WadEntryCheckerTest, AcceptsAnEmptyDirectoryPastTheEnd) {
     for (const std::int32_t count : {0, -1, INT32_MIN}) {
         SCOPED_TRACE(count);
         const std::string file = MakeFile("empty.wad", Header("WAD2", count, 1000));
-        TWadEntryChecker catalogue(true, Output);
+        TClassicRendering catalogueRendering(Output);
+        TWadEntryChecker catalogue(true, catalogueRendering);
         EXPECT_EQ("none", FailureOf([&] { catalogue.AddWadFile(file); }));
         EXPECT_EQ("", catalogue.ListTextures());
         EXPECT_FALSE(IsOpen(file));
@@ -378,7 +394,8 @@ TEST_F(WadEntryCheckerTest, AcceptsAnEmptyDirectoryPastTheEnd) {
 
 TEST_F(WadEntryCheckerTest, KnowsATextureOfAWadFileAndAnyNameAfterItsFirstLookup) {
     const std::string wad = MakeFile("textures.wad", WadFile({{"BRICK1_1"}, {"sky4"}}));
-    TWadEntryChecker catalogue(true, Output);
+    TClassicRendering catalogueRendering(Output);
+    TWadEntryChecker catalogue(true, catalogueRendering);
     EXPECT_FALSE(catalogue.IsTextureKnown("sky4"));
     EXPECT_TRUE(catalogue.IsTextureKnown("sky4"));
     EXPECT_FALSE(catalogue.IsTextureKnown("door02_1"));

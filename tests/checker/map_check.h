@@ -5,6 +5,7 @@
 #include "catalogue/wad_entry_checker.h"
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
+#include "diagnostics/classic_rendering.h"
 #include "lexer/lexical_analyser.h"
 
 #include <cstdint>
@@ -48,9 +49,11 @@ struct TCheckResult {
 
 inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& options) {
     TLineWriter output;
-    TWadEntryChecker catalogue(false, output);
-    TMapSyntaxChecker checker(lexer, options.WithCatalogue ? &catalogue : nullptr,
-                              options.QuoteLines, output, DialectOf(options));
+    TClassicRendering catalogueRendering(output);
+    TWadEntryChecker catalogue(false, catalogueRendering);
+    TClassicRendering rendering(output, options.QuoteLines);
+    TMapSyntaxChecker checker(lexer, options.WithCatalogue ? &catalogue : nullptr, rendering,
+                              {DialectOf(options), false});
     checker.Check();
     return {output.Text(),
             {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
