@@ -193,8 +193,10 @@ void TWadEntryChecker::UseToolRun(std::string_view mapFileName, std::vector<std:
 }
 
 bool TWadEntryChecker::AddWadFile(std::string_view fileName,
-                                  const std::optional<TDiagnosticPlace>& place) {
+                                  const std::optional<TDiagnosticPlace>& place,
+                                  std::string_view excerpt) {
     WadPlace = place;
+    WadExcerpt.assign(excerpt);
     std::string name = FindWadFile(fileName);
     if (name.empty() && ToolRun) {
         name = FindInWadFolders(fileName);
@@ -338,7 +340,8 @@ void TWadEntryChecker::Report(TDiagnosticKind kind, std::string_view fileName, s
     const TSeverity severity = kind == TDiagnosticKind::WadBroken  ? TSeverity::Error
                                : kind == TDiagnosticKind::WadAdded ? TSeverity::Note
                                                                    : TSeverity::Warning;
-    Sink.Report({kind, severity, std::string(fileName), std::move(detail), WadPlace, {}});
+    Sink.Report({kind, severity, std::string(fileName), std::move(detail), WadPlace,
+                 severity == TSeverity::Error ? WadExcerpt : std::string()});
 }
 
 } // namespace kestrelx

@@ -48,8 +48,10 @@ public:
     // Enters the texture names of one WAD2 file, reporting the catalogue's
     // own diagnostics to the sink. A broken file raises EInOutError or
     // EOutOfMemory, except in a tool run, where it is reported at the given
-    // place. True when the file's names were entered.
-    bool AddWadFile(std::string_view fileName, const std::optional<TDiagnosticPlace>& place = {});
+    // place, with the excerpt of its line. True when the file's names were
+    // entered.
+    bool AddWadFile(std::string_view fileName, const std::optional<TDiagnosticPlace>& place = {},
+                    std::string_view excerpt = {});
     // The caller passes the name with A to Z already lowered. A name not known
     // is entered, so it is reported as unknown only once: a name answered for
     // once is known from then on.
@@ -81,6 +83,7 @@ private:
     TMapDialect Dialect;
     // The place of the "wad" value that names the file being added.
     std::optional<TDiagnosticPlace> WadPlace;
+    std::string WadExcerpt;
     bool ToolRun = false;
     std::vector<std::string> WadFolders;
     // Where a file is looked for beside the map: the map's name as given, up

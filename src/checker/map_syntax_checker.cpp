@@ -124,6 +124,7 @@ void TMapSyntaxChecker::Key_Value_List() {
             WadValue.assign(Token());
             if (ToolRun) {
                 WadPlace = CurrentPlace();
+                WadExcerpt = TokenLineExcerpt();
             }
             Value();
             // The file name is the text between the quotes.
@@ -172,7 +173,7 @@ void TMapSyntaxChecker::AddWadFiles(std::string_view fileNames) {
 void TMapSyntaxChecker::AddWadFile(std::string_view fileName) {
     if (!ToolRun) {
         WadChecker->AddWadFile(fileName);
-    } else if (!WadChecker->AddWadFile(fileName, WadPlace)) {
+    } else if (!WadChecker->AddWadFile(fileName, WadPlace, WadExcerpt)) {
         TextureCatalogue = nullptr;
     }
 }
@@ -384,11 +385,20 @@ void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view exp
         }
         break;
     case TExcerptKind::WholeLine:
-        PendingError.Excerpt = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
+        PendingError.Excerpt = TokenLineExcerpt();
         break;
     case TExcerptKind::None:
         break;
     }
+}
+
+// The current token's whole line, when the sink shows it and it is short
+// enough to show.
+std::string TMapSyntaxChecker::TokenLineExcerpt() const {
+    if (Sink.ExcerptWanted() != TExcerptKind::WholeLine) {
+        return {};
+    }
+    return Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
 }
 
 void TMapSyntaxChecker::ReportPendingError() {

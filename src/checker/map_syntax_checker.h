@@ -104,6 +104,7 @@ private:
     // token that ended its line, one early for a quoted token).
     TDiagnosticPlace CurrentPlace() const;
     std::string ClassicExcerpt(std::int64_t column) const;
+    std::string TokenLineExcerpt() const;
 
     TLexicalAnalyser& Lexer;
     TWadEntryChecker* WadChecker;
@@ -121,6 +122,7 @@ private:
     std::string PendingNote;
     TDiagnosticPlace EntityPlace;
     TDiagnosticPlace WadPlace;
+    std::string WadExcerpt;
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;

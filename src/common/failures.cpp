@@ -22,7 +22,7 @@ int LastErrorCode() {
 }
 
 void RaiseInOutError(int errorCode) {
-    throw EInOutError(InOutErrorMessage(errorCode));
+    throw EInOutError(InOutErrorMessage(errorCode), errorCode);
 }
 
 } // namespace kestrelx

@@ -19,9 +19,16 @@ private:
 };
 
 // A file or stream operation failed: a read, a seek, a write to standard output.
+// It keeps the system's code of the failure, when there is one, for the
+// messages that give the system's own text.
 class EInOutError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EInOutError(std::string message, int errorCode = 0)
+        : Exception(std::move(message)), Code(errorCode) {}
+    int ErrorCode() const { return Code; }
+
+private:
+    int Code;
 };
 
 // Memory for a buffer or a name could not be reserved.

@@ -17,6 +17,8 @@
 #include <windows.h>
 
 #include <utility>
+#else
+#include <unistd.h>
 #endif
 
 namespace kestrelx {
@@ -59,6 +61,10 @@ void UseBinaryMode(std::FILE* stream) {
     static_cast<void>(_setmode(_fileno(stream), _O_BINARY));
 }
 
+bool StandardOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
+}
+
 // The runtime's argument list follows other rules (backslash escapes), so the
 // parameters are cut from the command line exactly as it was handed over.
 TProgramParameters ProgramParameters(int, char**) {
@@ -79,6 +85,10 @@ void PrepareProcessSignals() {
 
 // POSIX streams never translate bytes.
 void UseBinaryMode(std::FILE*) {}
+
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
 
 TProgramParameters ProgramParameters(int argc, char** argv) {
     TProgramParameters result;

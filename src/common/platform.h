@@ -17,6 +17,10 @@ void PrepareProcessSignals();
 // no stop at Ctrl-Z by the runtime.
 void UseBinaryMode(std::FILE* stream);
 
+// Whether standard output is a terminal, which the tool command line
+// colours by default.
+bool StandardOutputIsTerminal();
+
 // The parameters that follow the program's own name, first to last, and the
 // path of the running program, whose file name the failure report shows.
 struct TProgramParameters {

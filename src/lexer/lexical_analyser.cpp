@@ -37,6 +37,12 @@ TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, TMapDialect dialec
     IndexUntilAToken();
 }
 
+TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect)
+    : Dialect(dialect), Input(std::move(input)), BlockSize(DefaultBlockSize),
+      IndexBlocks(ChosenIndexBlocks()) {
+    IndexUntilAToken();
+}
+
 TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect)
     : Dialect(dialect), BlockSize(1), IndexBlocks(ChosenIndexBlocks()) {
     // Nothing after a Ctrl-Z belongs to the input.

@@ -46,6 +46,9 @@ public:
     // data read everywhere. Reads the first token.
     TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
                      std::size_t blockSize = DefaultBlockSize);
+    // Reads an input already opened, so that its caller tells a map that
+    // cannot be opened from one whose reading fails.
+    TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect);
     // Reads a text held in memory.
     struct FromText {};
     TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect = TMapDialect::Classic);

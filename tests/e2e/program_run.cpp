@@ -193,6 +193,7 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     const std::string outputPath =
         setup.OutputPath.empty() ? (streams.Path() / "stdout").string() : setup.OutputPath;
     const std::string statusPath = (streams.Path() / "status").string();
+    const std::string errorsPath = (streams.Path() / "stderr").string();
     std::string command;
     if (!setup.Folder.empty()) {
         command.append("cd ").append(ShellQuoted(setup.Folder.string())).append(" && ");
@@ -211,7 +212,8 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     if (!setup.OutputRedirection.empty()) {
         command.append(" ").append(setup.OutputRedirection);
     } else if (setup.Reader.empty()) {
-        command.append(" > ").append(ShellQuoted(outputPath)).append(" 2>&1");
+        command.append(" > ").append(ShellQuoted(outputPath));
+        command.append(setup.SeparateErrors ? " 2> " + ShellQuoted(errorsPath) : " 2>&1");
     }
     if (!setup.Reader.empty()) {
         // The status of a pipeline is its reader's: the program's own goes to a file.
@@ -227,6 +229,9 @@ TProgramRun RunProgram(const TRunSetup& setup) {
     }
     if (captured && setup.OutputPath.empty()) {
         run.Output = ReadAll(outputPath);
+    }
+    if (setup.SeparateErrors) {
+        run.Errors = ReadAll(errorsPath);
     }
     return run;
 }

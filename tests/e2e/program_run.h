@@ -12,6 +12,8 @@ namespace kestrelx::testing {
 
 struct TProgramRun {
     std::string Output;
+    // Standard error, when the run captured it apart (SeparateErrors).
+    std::string Errors;
     int Status = -1;
     // With a piped input: how long the program ran after the last piece of
     // its input had been written.
@@ -41,6 +43,9 @@ struct TRunSetup {
     std::filesystem::path Folder = {};
     // Where standard output goes instead of being captured ("/dev/full").
     std::string OutputPath = {};
+    // Standard error captured apart from standard output, in place of both
+    // in Output.
+    bool SeparateErrors = false;
     // Standard input opened for writing only, so that every read of it fails.
     bool InputUnreadable = false;
     // Standard input as a pipe that the test writes, in place of Input.
