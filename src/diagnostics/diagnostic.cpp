@@ -28,4 +28,22 @@ std::string_view RuleId(TDiagnosticKind kind) {
     return "syntax";
 }
 
+bool IsLintRule(TDiagnosticKind kind) {
+    switch (kind) {
+    case TDiagnosticKind::Syntax:
+    case TDiagnosticKind::NoClassname:
+    case TDiagnosticKind::TextureNotFound:
+    case TDiagnosticKind::WadNotFound:
+    case TDiagnosticKind::WadAdded:
+    case TDiagnosticKind::NotAWad:
+    case TDiagnosticKind::WadBroken:
+    case TDiagnosticKind::MapContinues:
+    case TDiagnosticKind::CannotOpen:
+    case TDiagnosticKind::CannotRead:
+    case TDiagnosticKind::Recovery:
+        return false;
+    }
+    return false;
+}
+
 } // namespace kestrelx

@@ -32,6 +32,10 @@ enum class TDiagnosticKind {
 // The rule id of a kind, as SARIF logs and JSON objects name it.
 std::string_view RuleId(TDiagnosticKind kind);
 
+// Whether the kind is one of the checks beyond the grammar, which a user may
+// turn off by its rule id and whose lines and objects name that id.
+bool IsLintRule(TDiagnosticKind kind);
+
 // Where a diagnostic stands in its map. Line and Column are where an editor
 // puts its cursor: the line of the token and the 1-based byte column of its
 // first byte (the opening quote of a quoted token). ClassicLine and

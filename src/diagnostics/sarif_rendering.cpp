@@ -1,0 +1,149 @@
+#include "diagnostics/sarif_rendering.h"
+
+#include "diagnostics/text_escapes.h"
+#include "diagnostics/tool_message.h"
+
+#include <array>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr std::string_view ToolName = "kestrelx";
+constexpr std::string_view SchemaUri = "https://json.schemastore.org/sarif-2.1.0.json";
+constexpr std::string_view SarifVersion = "2.1.0";
+// Columns count code points, as editors count the characters of a UTF-8 line.
+constexpr std::string_view ColumnKind = "unicodeCodePoints";
+
+constexpr std::array Rules = {
+    TRuleDescription{"syntax", "A token that the map grammar does not allow where it stands."},
+    TRuleDescription{"no-classname", "An entity without a \"classname\" key."},
+    TRuleDescription{"texture-not-found", "A texture that no WAD file of the map holds."},
+    TRuleDescription{"wad-not-found",
+                     "A WAD file that the map names and that is not found: the map's textures "
+                     "are not checked from there on."},
+    TRuleDescription{"not-a-wad", "A file that the map names as a WAD file and that is none."},
+    TRuleDescription{"wad-broken", "A WAD file that cannot be read to its end."},
+    TRuleDescription{"map-continues", "Text after the last entity of the map."},
+    TRuleDescription{"cannot-open", "A map that cannot be opened or read."},
+    TRuleDescription{"recovery", "The check of a map stops after an error."},
+    TRuleDescription{"first-entity", "The first entity of the map is not worldspawn."},
+    TRuleDescription{"second-worldspawn", "A worldspawn entity after the first entity."},
+    TRuleDescription{"repeated-key", "A key that its entity already has."},
+    TRuleDescription{"missing-target", "A target that no entity of the map names as targetname."},
+    TRuleDescription{"points-in-line",
+                     "A plane whose three points lie in a line, so that it has no normal."},
+    TRuleDescription{"repeated-plane", "A plane that its brush already has."},
+    TRuleDescription{"long-texture-name",
+                     "A texture name longer than the name field of WAD and BSP files."},
+    TRuleDescription{"undefined-class", "A classname that the entity definitions do not define."},
+    TRuleDescription{"point-entity-brushes", "A point entity with brushes."},
+    TRuleDescription{"solid-entity-empty", "A solid entity without brushes."},
+};
+
+// Each result stands on a line of its own in the log's list of results.
+constexpr std::string_view ResultIndent = "        ";
+constexpr std::string_view RuleIndent = "            ";
+
+std::string LogBeginning() {
+    std::string text = "{";
+    text.append(ToolLineEnd).append("  \"$schema\": \"").append(SchemaUri).append("\",");
+    text.append(ToolLineEnd).append("  \"version\": \"").append(SarifVersion).append("\",");
+    text.append(ToolLineEnd).append("  \"runs\": [");
+    text.append(ToolLineEnd).append("    {");
+    text.append(ToolLineEnd).append("      \"columnKind\": \"").append(ColumnKind).append("\",");
+    text.append(ToolLineEnd).append("      \"results\": [");
+    return text;
+}
+
+void AppendRules(std::string& text) {
+    text.append(ToolLineEnd).append("          \"rules\": [");
+    for (std::size_t rule = 0; rule < Rules.size(); ++rule) {
+        text.append(rule > 0 ? "," : "").append(ToolLineEnd).append(RuleIndent);
+        text.append("{\"id\": ");
+        AppendJsonString(text, Rules[rule].Id);
+        text.append(", \"shortDescription\": {\"text\": ");
+        AppendJsonString(text, Rules[rule].Text);
+        text.append("}}");
+    }
+    text.append(ToolLineEnd).append("          ]");
+}
+
+std::string LogEnd(std::string_view version) {
+    std::string text(ToolLineEnd);
+    text.append("      ],");
+    text.append(ToolLineEnd).append("      \"tool\": {");
+    text.append(ToolLineEnd).append("        \"driver\": {");
+    text.append(ToolLineEnd).append("          \"name\": ");
+    AppendJsonString(text, ToolName);
+    text.append(",").append(ToolLineEnd).append("          \"version\": ");
+    AppendJsonString(text, version);
+    text.append(",");
+    AppendRules(text);
+    text.append(ToolLineEnd).append("        }");
+    text.append(ToolLineEnd).append("      }");
+    text.append(ToolLineEnd).append("    }");
+    text.append(ToolLineEnd).append("  ]");
+    text.append(ToolLineEnd).append("}").append(ToolLineEnd);
+    return text;
+}
+
+} // namespace
+
+std::span<const TRuleDescription> RuleDescriptions() {
+    return Rules;
+}
+
+void WriteSarifLogBeginning(TTextOutput& output) {
+    output.Write(LogBeginning());
+}
+
+void WriteSarifLogEnd(TTextOutput& output, std::string_view version) {
+    output.Write(LogEnd(version));
+}
+
+TSarifRendering::TSarifRendering(std::string fileName, TTextOutput& output) : Output(output) {
+    AppendJsonString(UriString, ArtifactUri(fileName));
+}
+
+// The column of a result counts code points, and so needs the bytes of the
+// line before the token.
+TExcerptKind TSarifRendering::ExcerptWanted() const {
+    return TExcerptKind::WholeLine;
+}
+
+void TSarifRendering::Report(const TDiagnostic& diagnostic) {
+    if (!IsToolDiagnostic(diagnostic.Kind)) {
+        return;
+    }
+    std::string text(ToolLineEnd);
+    text += ResultIndent;
+    text += "{\"ruleId\":\"";
+    text += RuleId(diagnostic.Kind);
+    text += "\",\"level\":\"";
+    text += SeverityName(diagnostic.Severity);
+    text += "\",\"message\":{\"text\":";
+    AppendJsonString(text, ToolMessage(diagnostic));
+    text += "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
+    text += UriString;
+    text += '}';
+    AppendRegion(text, diagnostic);
+    text += "}}]}";
+    Output.WriteListItem(text);
+}
+
+// SARIF counts lines and columns from 1: a place outside them has no region.
+void TSarifRendering::AppendRegion(std::string& text, const TDiagnostic& diagnostic) const {
+    if (!diagnostic.Place || diagnostic.Place->Line < 1) {
+        return;
+    }
+    text += ",\"region\":{\"startLine\":";
+    text += std::to_string(diagnostic.Place->Line);
+    if (diagnostic.Place->Column >= 1) {
+        text += ",\"startColumn\":";
+        text += std::to_string(CodePointColumn(diagnostic.Excerpt, diagnostic.Place->Column));
+    }
+    text += '}';
+}
+
+} // namespace kestrelx
