@@ -21,6 +21,7 @@ TTempFolder::~TTempFolder() {
 
 std::string TTempFolder::Write(std::string_view name, std::string_view bytes) const {
     const std::filesystem::path path = Folder / name;
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();

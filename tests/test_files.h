@@ -14,7 +14,8 @@ public:
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
 
-    // Writes a file of exactly these bytes and returns its path.
+    // Writes a file of exactly these bytes, in folders made for it as
+    // needed, and returns its path.
     std::string Write(std::string_view name, std::string_view bytes) const;
     const std::filesystem::path& Path() const { return Folder; }
 

@@ -340,8 +340,7 @@ void TWadEntryChecker::Report(TDiagnosticKind kind, std::string_view fileName, s
     const TSeverity severity = kind == TDiagnosticKind::WadBroken  ? TSeverity::Error
                                : kind == TDiagnosticKind::WadAdded ? TSeverity::Note
                                                                    : TSeverity::Warning;
-    Sink.Report({kind, severity, std::string(fileName), std::move(detail), WadPlace,
-                 severity == TSeverity::Error ? WadExcerpt : std::string()});
+    Sink.Report({kind, severity, std::string(fileName), std::move(detail), WadPlace, WadExcerpt});
 }
 
 } // namespace kestrelx

@@ -97,17 +97,21 @@ void TMapSyntaxChecker::Entity() {
     ClassnameSeen = false;
     if (ToolRun && TokenIs('{')) {
         EntityPlace = CurrentPlace();
+        EntityExcerpt = Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
     }
     ExpectFatal("Starting entity.", '{');
     Key_Value_List();
     if (!ClassnameSeen) {
         TDiagnosticPlace place = CurrentPlace();
+        std::string excerpt;
         if (ToolRun) {
             place.Line = EntityPlace.Line;
             place.Column = EntityPlace.Column;
+            excerpt = EntityExcerpt;
         }
         Warning(TDiagnosticKind::NoClassname,
-                std::string(ClassnameNotFound) + std::to_string(Entities + 1), place);
+                std::string(ClassnameNotFound) + std::to_string(Entities + 1), place,
+                std::move(excerpt));
     }
     Brush_List();
     ExpectFatal("Ending entity.", '}');
@@ -420,13 +424,17 @@ void TMapSyntaxChecker::SkipTo(char text) {
 }
 
 void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text) {
-    Warning(kind, text, CurrentPlace());
+    Warning(kind, text, CurrentPlace(), WarningExcerpt());
 }
 
 void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text,
-                                const TDiagnosticPlace& place) {
-    Sink.Report({kind, TSeverity::Warning, std::string(text), {}, place, {}});
+                                const TDiagnosticPlace& place, std::string excerpt) {
+    Sink.Report({kind, TSeverity::Warning, std::string(text), {}, place, std::move(excerpt)});
     ++Warnings;
+}
+
+std::string TMapSyntaxChecker::WarningExcerpt() const {
+    return Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
 }
 
 // The classic messages judge a token once the reading has passed it: a

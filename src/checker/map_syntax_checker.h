@@ -97,7 +97,9 @@ private:
     void ReportPendingError();
     void SkipTo(char text);
     void Warning(TDiagnosticKind kind, std::string_view text);
-    void Warning(TDiagnosticKind kind, std::string_view text, const TDiagnosticPlace& place);
+    void Warning(TDiagnosticKind kind, std::string_view text, const TDiagnosticPlace& place,
+                 std::string excerpt);
+    std::string WarningExcerpt() const;
 
     // Where the current token stands: the place of its first byte, and the
     // place that the classic messages have always shown (column 0 for a
@@ -123,6 +125,7 @@ private:
     TDiagnosticPlace EntityPlace;
     TDiagnosticPlace WadPlace;
     std::string WadExcerpt;
+    std::string EntityExcerpt;
     bool ClassnameSeen = false;
     std::string WadValue;
     std::string LoweredTexture;

@@ -60,7 +60,8 @@ struct TDiagnostic {
     std::string Detail;
     std::optional<TDiagnosticPlace> Place;
     // The part of the token's line that the sink asked for (TExcerptKind),
-    // gathered for errors only; empty when there is none.
+    // gathered for errors, and for warnings where the sink wants their
+    // lines too; empty when there is none.
     std::string Excerpt;
 };
 

@@ -25,6 +25,9 @@ class TDiagnosticSink {
 public:
     virtual ~TDiagnosticSink() = default;
     virtual TExcerptKind ExcerptWanted() const = 0;
+    // Whether warnings carry the line too, as errors do: a rendering that
+    // counts its columns in characters needs the bytes before the token.
+    virtual bool LinesOfWarningsWanted() const { return false; }
     virtual void Report(const TDiagnostic& diagnostic) = 0;
 };
 

@@ -35,6 +35,7 @@ public:
     TSarifRendering(std::string fileName, TTextOutput& output);
 
     TExcerptKind ExcerptWanted() const override;
+    bool LinesOfWarningsWanted() const override { return true; }
     void Report(const TDiagnostic& diagnostic) override;
 
 private:

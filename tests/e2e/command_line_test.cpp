@@ -68,7 +68,6 @@ TEST_F(CommandLine, StopsAtAParameterThatNamesNoReadableFile) {
     const std::vector<TCase> cases = {
         {{"absent.map", "/?"}, "File not found \"absent.map\"\r\n"},
         {{"/x"}, "File not found \"/x\"\r\n"},
-        {{"-s"}, "File not found \"-s\"\r\n"},
         {{"/Silent", "clean.map"}, "File not found \"/Silent\"\r\n"},
         {{"/s/"}, "File not found \"/s/\"\r\n"},
         {{"clean.map", "."}, "File not found \".\"\r\n"},

@@ -13,7 +13,7 @@ namespace kestrelx::testing {
 struct TProgramRun {
     std::string Output;
     // Standard error, when the run captured it apart (SeparateErrors).
-    std::string Errors;
+    std::string Errors = {};
     int Status = -1;
     // With a piped input: how long the program ran after the last piece of
     // its input had been written.

@@ -45,7 +45,8 @@ std::ostream& operator<<(std::ostream& out, const TProblem& problem) {
 // and their groups give the problem's parts.
 class TProblemMatcher {
 public:
-    explicit TProblemMatcher(const TJsonValue& matcher) : Severity(matcher["severity"].Text()) {
+    explicit TProblemMatcher(const TJsonValue& matcher)
+        : Severity(matcher.Has("severity") ? matcher["severity"].Text() : "") {
         const TJsonValue& patterns = matcher["pattern"];
         if (patterns.IsArray()) {
             for (std::size_t index = 0; index < patterns.Size(); ++index) {
@@ -62,7 +63,7 @@ public:
     // from the first pattern that names it, the message of each pattern is
     // added on a line of its own, and every part loses its outer spaces.
     std::optional<TProblem> Match(const std::vector<std::string>& lines, std::size_t first) const {
-        std::optional<std::string> file, line, column, message;
+        std::optional<std::string> file, line, column, message, severity;
         bool wholeFile = false;
         for (std::size_t index = 0; index < Patterns.size(); ++index) {
             const TJsonValue& pattern = Patterns[index];
@@ -74,6 +75,7 @@ public:
             Fill(file, pattern, "file", groups);
             Fill(line, pattern, "line", groups);
             Fill(column, pattern, "column", groups);
+            Fill(severity, pattern, "severity", groups);
             std::optional<std::string> part;
             Fill(part, pattern, "message", groups);
             if (part) {
@@ -84,7 +86,7 @@ public:
         if (!file || !message || (!line && !wholeFile)) {
             return std::nullopt;
         }
-        return TProblem{Severity, *file, wholeFile ? 0 : std::stoi(*line),
+        return TProblem{severity.value_or(Severity), *file, wholeFile ? 0 : std::stoi(*line),
                         wholeFile ? 0 : (column ? std::stoi(*column) : 1), *message};
     }
 
@@ -167,56 +169,45 @@ protected:
     TTempFolder Folder;
 };
 
+// VS Code's own matcher of the lines of compilers, "$gcc".
+constexpr std::string_view GccMatcher = R"({"pattern": {
+    "regexp": "^(.*?):(\\d+):(\\d*):?\\s+(?:fatal\\s+)?(warning|error):\\s+(.*)$",
+    "file": 1, "line": 2, "column": 3, "severity": 4, "message": 5}})";
+
 TEST_F(ReadyFiles, VsCodeTaskListsTheErrorsAndWarningsOfItsFile) {
     if (RunsUnderEmulator()) {
         GTEST_SKIP() << "the task's command runs a program of this platform";
     }
     const TJsonValue task = TJsonValue::Parse(MiscFile("vscode/tasks.json"))["tasks"][0];
-    std::vector<TProblemMatcher> matchers;
-    for (std::size_t index = 0; index < task["problemMatcher"].Size(); ++index) {
-        matchers.emplace_back(task["problemMatcher"][index]);
-    }
-    // The task's own command runs kestrelx from the PATH on the file.
+    ASSERT_EQ("$gcc", task["problemMatcher"].Text());
+    const std::vector<TProblemMatcher> matchers = {TProblemMatcher(TJsonValue::Parse(GccMatcher))};
+    // The task's own command runs kestrelx from the PATH on the file, from
+    // the workspace folder.
     const TTempFolder bin;
     std::filesystem::create_symlink(ProgramPath(), bin.Path() / "kestrelx");
-    struct TCase {
-        std::string Map;
-        std::vector<TProblem> Expected;
-    };
-    const std::string seventeen = Fixture("seventeen_lines.map");
-    // The brushes and entities of the seventeen-line map in a world that names
-    // a missing WAD2 file; then a fatal error, whose "***Unable to recover"
-    // line is no problem of its own.
-    const std::vector<TCase> cases = {
-        {"{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"missing.wad\"\r\n" +
-             seventeen.substr(seventeen.find("{\r\n(")) + "}\r\n",
-         {{"warning", "", 5, 33, "Texture not found : 'STONE_A01'"},
-          {"error", "", 7, 47,
-           "'<Num>' expected but '0.5' found.\n"
-           "\"... 0 ) ( 0 0 64 ) STONE_A01 0 0 ===>0.5 1 1 ...\""},
-          {"error", "", 14, 0, "Starting point. '(' expected but '}' found."},
-          {"warning", "", 18, 0, "Classname not found in entity number : 2"},
-          {"warning", "", 0, 0, "Map seems to continue after last brush definition."}}},
-        {"{\r\n\"classname\" ww x\r\n}\r\n",
-         {{"error", "", 2, 13,
-           "Starting value. '<Value>' expected but 'ww' found.\n"
-           "\"...\"classname\" ===>ww x ...\""}}},
-    };
-    for (const TCase& test : cases) {
-        const std::string map = Folder.Write("room one.map", test.Map);
-        std::string command = task["command"].Text();
-        for (std::size_t at; (at = command.find("${file}")) != std::string::npos;) {
-            command.replace(at, 7, map);
-        }
-        const TProgramRun run =
-            RunShellCommand("PATH=" + ShellQuoted(bin.Path().string()) + ":\"$PATH\" && cd " +
-                            ShellQuoted(Folder.Path().string()) + " && " + command);
-        std::vector<TProblem> expected = test.Expected;
-        for (TProblem& problem : expected) {
-            problem.File = map;
-        }
-        EXPECT_EQ(expected, Problems(matchers, OutputLines(run.Output))) << run.Output;
+    std::string command = ShellQuoted(task["command"].Text());
+    const TJsonValue& arguments = task["args"];
+    for (std::size_t index = 0; index < arguments.Size(); ++index) {
+        command += " " + ShellQuoted(arguments[index].Text());
     }
+    command.replace(command.find("${relativeFile}"), 15, "maps/room one.map");
+    // A map as today's editors save it: LF line ends, Valve 220 texture
+    // axes, a WAD file that is not there, and then two broken brushes.
+    Folder.Write("maps/room one.map",
+                 "// Game: Quake\n{\n\"classname\" \"worldspawn\"\n\"wad\" \"gfx/base.wad\"\n{\n"
+                 "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) wall [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\n"
+                 "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) wall [ 1 0 0 0 ] [ 0 -1 0 0 ] x 1 1\n"
+                 "}\n{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) wall [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\n}\n}\n");
+    const TProgramRun run =
+        RunShellCommand("PATH=" + ShellQuoted(bin.Path().string()) + ":\"$PATH\" && cd " +
+                        ShellQuoted(Folder.Path().string()) + " && " + command + " 2>/dev/null");
+    const std::vector<TProblem> expected = {
+        {"warning", "maps/room one.map", 4, 7,
+         "WAD file not found: gfx/base.wad; textures not checked"},
+        {"error", "maps/room one.map", 7, 61, "'<Num>' expected but 'x' found."},
+        {"error", "maps/room one.map", 11, 1, "Starting point. '(' expected but '}' found."},
+    };
+    EXPECT_EQ(expected, Problems(matchers, OutputLines(run.Output))) << run.Output;
 }
 
 // The folder scripts: the shell script natively, the batch file under Wine.

@@ -1,0 +1,49 @@
+// The check of one map of a tool run: the map opened, read and checked with
+// a catalogue of its own, its diagnostics handed to the run's rendering and
+// tallied for the summary and the exit status.
+#pragma once
+
+#include "common/map_dialect.h"
+#include "diagnostics/diagnostic_sink.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+
+struct TMapSource;
+class TTextOutput;
+
+// Makes the rendering of one map's diagnostics, named as the map is named,
+// writing to the map's text.
+using TRenderingMaker = std::function<std::unique_ptr<TDiagnosticSink>(const std::string& mapName,
+                                                                       TTextOutput& output)>;
+
+struct TToolSettings {
+    TMapDialect Dialect = TMapDialect::Modern;
+    bool CheckTextures = true;
+    // Searched, in order, by a WAD file's own name when the map's search has
+    // not found it.
+    std::vector<std::string> WadFolders;
+    // Lowered texture names that need no WAD file.
+    std::vector<std::string> KnownTextures;
+    TRenderingMaker MakeRendering;
+};
+
+// What a map's diagnostics come to. Notes are not counted.
+struct TMapTally {
+    std::int64_t Errors = 0;
+    std::int64_t Warnings = 0;
+    // The map could not be opened or read to its end.
+    bool PathFailed = false;
+};
+
+// Checks the map. A failure that ends the whole run (memory exhausted)
+// passes on to the caller; every other trouble is a diagnostic of the map.
+TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings,
+                       TTextOutput& output);
+
+} // namespace kestrelx

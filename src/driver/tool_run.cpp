@@ -1,0 +1,285 @@
+#include "driver/tool_run.h"
+
+#include "common/failures.h"
+#include "common/platform.h"
+#include "common/text_format.h"
+#include "diagnostics/gnu_rendering.h"
+#include "diagnostics/json_rendering.h"
+#include "diagnostics/sarif_rendering.h"
+#include "diagnostics/tool_message.h"
+#include "driver/map_paths.h"
+#include "driver/ordered_output.h"
+#include "driver/tool_command_line.h"
+#include "driver/tool_map_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <thread>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr std::string_view ProgramName = "kestrelx";
+constexpr std::string_view Version = KESTRELX_VERSION;
+constexpr const char* WadPathVariable = "KESTRELX_WAD_PATH";
+constexpr const char* NoColourVariable = "NO_COLOR";
+
+// Tool textures, which today's compilers handle without a WAD file.
+constexpr std::string_view ToolTextures[] = {"clip",   "skip",       "hint",       "hintskip",
+                                             "origin", "*waterskip", "*slimeskip", "*lavaskip"};
+
+// Standard error is written a line at a time, in the platform's text mode.
+void WriteErrorLine(std::FILE* errors, std::string_view text) {
+    std::string line(text);
+    line.push_back('\n');
+    static_cast<void>(std::fwrite(line.data(), 1, line.size(), errors));
+    static_cast<void>(std::fflush(errors));
+}
+
+// Standard output is in binary mode: its lines end as the platform's do.
+std::string WithNativeLineEnds(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        if (c == '\n') {
+            result.append(ToolLineEnd);
+        } else {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+int WriteScreen(std::FILE* output, std::string_view text) {
+    const std::string screen = WithNativeLineEnds(text);
+    if (std::fwrite(screen.data(), 1, screen.size(), output) != screen.size() ||
+        std::fflush(output) != 0) {
+        return ToolTrouble;
+    }
+    return ToolClean;
+}
+
+bool UsesColour(TColorWhen when) {
+    switch (when) {
+    case TColorWhen::Always:
+        return true;
+    case TColorWhen::Never:
+        return false;
+    case TColorWhen::Auto:
+        break;
+    }
+    return StandardOutputIsTerminal() && std::getenv(NoColourVariable) == nullptr;
+}
+
+TRenderingMaker RenderingMakerOf(const TToolOptions& options) {
+    switch (options.Format) {
+    case TOutputFormat::Json:
+        return [](const std::string& name, TTextOutput& output) {
+            return std::unique_ptr<TDiagnosticSink>(std::make_unique<TJsonRendering>(name, output));
+        };
+    case TOutputFormat::Sarif:
+        return [](const std::string& name, TTextOutput& output) {
+            return std::unique_ptr<TDiagnosticSink>(
+                std::make_unique<TSarifRendering>(name, output));
+        };
+    case TOutputFormat::Gnu:
+        break;
+    }
+    const TGnuStyle style{UsesColour(options.Color), options.Excerpts};
+    return [style](const std::string& name, TTextOutput& output) {
+        return std::unique_ptr<TDiagnosticSink>(
+            std::make_unique<TGnuRendering>(name, style, output));
+    };
+}
+
+TToolSettings SettingsOf(const TToolOptions& options) {
+    TToolSettings settings;
+    settings.Dialect = options.Classic ? TMapDialect::Classic : TMapDialect::Modern;
+    settings.CheckTextures = options.CheckTextures;
+    settings.WadFolders = options.WadFolders;
+    if (const char* value = std::getenv(WadPathVariable)) {
+        for (std::string& folder : WadPathFolders(value)) {
+            settings.WadFolders.push_back(std::move(folder));
+        }
+    }
+    for (const std::string_view name : ToolTextures) {
+        settings.KnownTextures.emplace_back(name);
+    }
+    for (const std::string& name : options.IgnoredTextures) {
+        std::string lowered;
+        AssignLowered(lowered, name);
+        settings.KnownTextures.push_back(std::move(lowered));
+    }
+    settings.MakeRendering = RenderingMakerOf(options);
+    return settings;
+}
+
+// The jobs of a run: each takes the next map not yet taken until none is
+// left, or until a failure has ended the run.
+class TJobs {
+public:
+    TJobs(const std::vector<TMapSource>& sources, const TToolSettings& settings,
+          TOrderedOutput& output)
+        : Tallies(sources.size()), Sources(sources), Settings(settings), Output(output) {}
+
+    void Run(std::size_t jobCount) {
+        if (jobCount <= 1) {
+            Work();
+            return;
+        }
+        std::vector<std::thread> threads;
+        for (std::size_t job = 0; job < jobCount; ++job) {
+            threads.emplace_back([this] { Work(); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    std::vector<TMapTally> Tallies;
+    std::optional<std::string> RunFailure;
+
+private:
+    void Work() {
+        for (;;) {
+            const std::size_t map = Next.fetch_add(1);
+            if (map >= Sources.size() || Failed.load()) {
+                return;
+            }
+            try {
+                Tallies[map] = CheckToolMap(Sources[map], Settings, Output.MapText(map));
+            } catch (const std::bad_alloc&) {
+                Fail(EOutOfMemory().Message());
+                return;
+            } catch (const Exception& failure) {
+                Fail(failure.Message());
+                return;
+            }
+            Output.Complete(map);
+        }
+    }
+    void Fail(std::string message) {
+        const std::lock_guard<std::mutex> guard(FailureLock);
+        if (!RunFailure) {
+            RunFailure = std::move(message);
+        }
+        Failed.store(true);
+    }
+
+    const std::vector<TMapSource>& Sources;
+    const TToolSettings& Settings;
+    TOrderedOutput& Output;
+    std::atomic<std::size_t> Next{0};
+    std::atomic<bool> Failed{false};
+    std::mutex FailureLock;
+};
+
+std::string Counted(std::int64_t count, std::string_view word) {
+    std::string text = std::to_string(count) + " " + std::string(word);
+    if (count != 1) {
+        text.push_back('s');
+    }
+    return text;
+}
+
+std::string SummaryLine(const std::vector<TMapTally>& tallies) {
+    std::int64_t errors = 0;
+    std::int64_t warnings = 0;
+    std::int64_t troubled = 0;
+    for (const TMapTally& tally : tallies) {
+        errors += tally.Errors;
+        warnings += tally.Warnings;
+        troubled += tally.Errors + tally.Warnings > 0 ? 1 : 0;
+    }
+    std::string line = std::string(ProgramName) + ": " +
+                       Counted(static_cast<std::int64_t>(tallies.size()), "map") + " checked: ";
+    if (troubled == 0) {
+        return line + "no problems found";
+    }
+    return line + Counted(errors, "error") + ", " + Counted(warnings, "warning") + " in " +
+           Counted(troubled, "map");
+}
+
+int StatusOf(const std::vector<TMapTally>& tallies) {
+    int status = ToolClean;
+    for (const TMapTally& tally : tallies) {
+        if (tally.PathFailed) {
+            return ToolTrouble;
+        }
+        if (tally.Errors > 0) {
+            status = ToolErrors;
+        } else if (tally.Warnings > 0 && status == ToolClean) {
+            status = ToolWarnings;
+        }
+    }
+    return status;
+}
+
+std::size_t JobCountOf(const TToolOptions& options, std::size_t mapCount) {
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t wanted = options.Jobs ? *options.Jobs : processors;
+    return std::min(wanted, std::max<std::size_t>(mapCount, 1));
+}
+
+int CheckMaps(const TToolOptions& options, std::FILE* output, std::FILE* errors) {
+    const std::vector<TMapSource> sources = MapSources(options.Paths);
+    const TToolSettings settings = SettingsOf(options);
+    TOrderedOutput ordered(output, sources.size());
+    const bool sarif = options.Format == TOutputFormat::Sarif;
+    if (sarif) {
+        WriteSarifLogBeginning(ordered.RunText());
+    }
+    TJobs jobs(sources, settings, ordered);
+    jobs.Run(JobCountOf(options, sources.size()));
+    if (sarif) {
+        WriteSarifLogEnd(ordered.RunText(), Version);
+    }
+    try {
+        ordered.Flush();
+    } catch (const Exception& failure) {
+        if (!jobs.RunFailure) {
+            jobs.RunFailure = failure.Message();
+        }
+    }
+    if (jobs.RunFailure) {
+        std::string text = *jobs.RunFailure;
+        if (text.empty() || text.back() != '.') {
+            text.push_back('.');
+        }
+        WriteErrorLine(errors, std::string(ProgramName) + ": " + text);
+        return ToolTrouble;
+    }
+    if (!options.Quiet) {
+        WriteErrorLine(errors, SummaryLine(jobs.Tallies));
+    }
+    return StatusOf(jobs.Tallies);
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& parameters, std::FILE* output, std::FILE* errors) {
+    const TToolParse parse = ParseToolCommandLine(parameters);
+    if (!parse.Options) {
+        WriteErrorLine(errors, parse.UsageError);
+        WriteErrorLine(errors, ToolTryHelpLine);
+        return ToolUsage;
+    }
+    const TToolOptions& options = *parse.Options;
+    if (options.ShowHelp) {
+        return WriteScreen(output, ToolHelpText());
+    }
+    if (options.ShowVersion) {
+        return WriteScreen(output, std::string(ProgramName) + " " + std::string(Version) + "\n");
+    }
+    try {
+        return CheckMaps(options, output, errors);
+    } catch (const std::bad_alloc&) {
+        WriteErrorLine(errors, std::string(ProgramName) + ": " + EOutOfMemory().Message() + ".");
+        return ToolTrouble;
+    }
+}
+
+} // namespace kestrelx
