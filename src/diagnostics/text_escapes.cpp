@@ -203,10 +203,8 @@ std::string LexicallyNormalPath(std::string_view path) {
     if (resolved.EndsInFolder && !resolved.Kept.empty() && resolved.Kept.back() != "..") {
         result += '/';
     }
-    if (result.empty()) {
-        result = ".";
-    }
-    return result;
+    // GCC 12 at -O3 takes an assignment of "." here for an overlapping copy.
+    return result.empty() ? std::string(1, '.') : result;
 }
 
 void AppendPercentEncoded(std::string& target, std::string_view path) {
