@@ -1,0 +1,136 @@
+#include "lint/number_value.h"
+
+#include "checker/integer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kestrelx {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+TEST(NumberValue, ReadsEveryKindOfNumberText) {
+    struct Case {
+        std::string Text;
+        double Expected;
+    };
+    const std::vector<Case> cases = {
+        // Integer text.
+        {"0", 0.0},
+        {"-0", -0.0},
+        {"+7", 7.0},
+        {"007", 7.0},
+        {"-12", -12.0},
+        {"  12", 12.0},
+        {"  -3", -3.0},
+        {"2147483647", 2147483647.0},
+        {"-2147483647", -2147483647.0},
+        {"000000000002147483647", 2147483647.0},
+        // Hexadecimal text.
+        {"$0", 0.0},
+        {"$1F", 31.0},
+        {"$1f", 31.0},
+        {"$ffffffff", 4294967295.0},
+        {"$00000000FFFFFFFF", 4294967295.0},
+        {"  $10", 16.0},
+        // Decimal text, rounded to the nearest value.
+        {"-0.5", -0.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"-.5", -0.5},
+        {"+.25", 0.25},
+        {"0.1", 0.1},
+        {"-188.1081", -188.1081},
+        {"1e3", 1000.0},
+        {"1E+3", 1000.0},
+        {"5.e1", 50.0},
+        {".5E7", 5e6},
+        {"-2.5e-10", -2.5e-10},
+        {"-0.00000000000000006123233995736766", -6.123233995736766e-17},
+        {"2147483648", 2147483648.0},
+        {"-2147483648", -2147483648.0},
+        {"9007199254740993", 9007199254740992.0},
+        {"99999999999999999999", 1e20},
+        {"123456789012345678901234567890.5", 1.2345678901234568e29},
+        {"0e99999", 0.0},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"0.001e311", 1e308},
+        {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+        {"2.4703282292062328e-324", std::numeric_limits<double>::denorm_min()},
+        // Beyond the largest finite value, and below the smallest nonzero one.
+        {"1e400", Infinity},
+        {"-1e400", -Infinity},
+        {"1.7976931348623159e308", Infinity},
+        {"0.01e311", Infinity},
+        {std::string(400, '9'), Infinity},
+        {"-" + std::string(400, '9') + ".5", -Infinity},
+        {"1e99999999999999999999", Infinity},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"2e-324", 0.0},
+        {"100000e-330", 0.0},
+        {"-0.0001e-321", -0.0},
+        {"1e-99999999999999999999", 0.0},
+    };
+    for (const Case& c : cases) {
+        const double value = NumberValue(c.Text);
+        EXPECT_EQ(c.Expected, value) << c.Text;
+        EXPECT_EQ(std::signbit(c.Expected), std::signbit(value)) << c.Text;
+    }
+}
+
+// Short decimals take a quicker way than long ones: both must give the
+// value that from_chars reads, on both sides of zero.
+TEST(NumberValue, AgreesWithFromCharsForDecimalsOfEveryLength) {
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<std::size_t> length(1, 20);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t digits = length(random);
+        for (std::size_t i = 0; i < digits; ++i) {
+            text += static_cast<char>('0' + digit(random));
+        }
+        text.insert(std::uniform_int_distribution<std::size_t>(0, digits)(random), ".");
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(expected, NumberValue(text)) << text;
+        EXPECT_EQ(-expected, NumberValue("-" + text)) << text;
+        EXPECT_EQ(expected, NumberValue("+" + text)) << text;
+    }
+}
+
+// The value is given to exactly the texts that one of the dialects takes for
+// a number (a modern map takes every run of digits, of any length, as
+// decimal text), and to no other: every text of up to five bytes from an
+// alphabet of the bytes that number texts are made of.
+TEST(NumberValue, HasAValueForExactlyTheNumberTexts) {
+    const std::string alphabet = "07+-.eE$f ";
+    constexpr std::size_t LongestText = 5;
+    std::vector<std::string> texts = {""};
+    for (std::size_t first = 0; first < texts.size(); ++first) {
+        const std::string text = texts[first];
+        const bool isNumber = IsIntegerText(text) || IsDecimalText(text);
+        EXPECT_EQ(isNumber, !std::isnan(NumberValue(text))) << '"' << text << '"';
+        if (text.size() < LongestText) {
+            for (const char c : alphabet) {
+                texts.push_back(text + c);
+            }
+        }
+    }
+    for (const std::string text :
+         {"inf", "-inf", "nan", "+nan", "infinity", "0x10", "$100000000"}) {
+        EXPECT_TRUE(std::isnan(NumberValue(text))) << text;
+    }
+}
+
+} // namespace
+} // namespace kestrelx
