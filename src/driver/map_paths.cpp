@@ -111,8 +111,20 @@ void AddListedName(const std::string& folder, const fs::path& path, std::vector<
         pending.push_back(std::move(name));
         return;
     }
-    if (!NameEndsInMap(*fileName) ||
-        (fs::is_symlink(own) && fs::is_directory(fs::status(path, error)))) {
+    if (!NameEndsInMap(*fileName)) {
+        return;
+    }
+    const fs::file_status target = fs::is_symlink(own) ? fs::status(path, error) : own;
+    if (fs::is_directory(target)) {
+        return;
+    }
+    // A FIFO would hold the run until a writer came, and a socket or a
+    // device holds no map: found in a folder, they are maps that cannot be
+    // opened. Named as parameters, they are opened as given.
+    if (fs::is_fifo(target) || fs::is_socket(target) || fs::is_block_file(target) ||
+        fs::is_character_file(target)) {
+        found.push_back(
+            CannotOpen(name, std::make_error_code(std::errc::no_such_device_or_address)));
         return;
     }
     found.push_back(MapFile(name));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -263,6 +264,19 @@ TEST(MapSources, MapsInAFolderThatCannotBeEnteredCannotBeOpened) {
                                               Unopenable(maps + "/listed/x.map", EACCES)};
     EXPECT_EQ(expected, MapSources({maps}));
 }
+
+#ifndef _WIN32
+// A FIFO found in a folder would hold the run until a writer came.
+TEST(MapSources, FifosFoundInAFolderCannotBeOpened) {
+    testing::TTempFolder temp;
+    Build(temp, {"maps/a.map"});
+    const std::string maps = (temp.Path() / "maps").string();
+    ASSERT_EQ(0, ::mkfifo((maps + "/pipe.map").c_str(), 0600));
+    const std::vector<TMapSource> expected = {File(maps + "/a.map"),
+                                              Unopenable(maps + "/pipe.map", ENXIO)};
+    EXPECT_EQ(expected, MapSources({maps}));
+}
+#endif
 
 } // namespace
 } // namespace kestrelx
