@@ -346,7 +346,8 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const
 TEST_F(Robustness, RunsCreateAndChangeNoFile) {
     for (const fs::path& source : {fs::path(KESTRELX_FIXTURES), fs::path(KESTRELX_EXAMPLES)}) {
         for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-            fs::copy_file(entry.path(), Folder.Path() / entry.path().filename());
+            fs::copy(entry.path(), Folder.Path() / entry.path().filename(),
+                     fs::copy_options::recursive);
         }
     }
     Folder.Write("broken.wad", WadHeader("WAD2", 1, -1));
