@@ -184,6 +184,7 @@ TProgramRun RunShellCommand(const std::string& command) {
     const int raw =
         std::system(("{ " + command + "; } < /dev/null > " + ShellQuoted(outputPath)).c_str());
     return {.Output = ReadAll(outputPath),
+            .Errors = {},
             .Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw)};
 }
 
