@@ -204,7 +204,9 @@ std::string LexicallyNormalPath(std::string_view path) {
         result += '/';
     }
     if (result.empty()) {
-        result = ".";
+        // Not an assignment of ".": GCC 12 takes that one for an overlapping
+        // copy when optimising (-Wrestrict), a false alarm.
+        result.push_back('.');
     }
     return result;
 }
