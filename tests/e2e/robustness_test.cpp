@@ -207,6 +207,10 @@ TEST_F(Robustness, NamesOfThingsThatAreNoFilesAreNotFound) {
 // A line of 100 MB without a blank: quoted keys and values written against
 // each other, then a stray token whose error is quoted from the far end of the
 // line; and one single token of 100 MB, which the error message repeats.
+// A hundred times the size of each read of a named file, the line spans
+// many reads and window refills. The check of the sixteen million tokens of
+// the first map makes this the slowest test of the suite, most of all in an
+// unoptimised build: the size is what it tests.
 TEST_F(Robustness, ChecksALineOfOneHundredMegabytes) {
     constexpr std::size_t LineSize = 100'000'000;
     const std::string pair = "\"key\"\"value\"";

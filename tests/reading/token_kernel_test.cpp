@@ -210,7 +210,9 @@ private:
 // the kernels' blocks, and stands at the very start and the very end of the
 // data: every kernel, reading from memory, gives the token, class and place
 // of the byte-by-byte scan to every token of the text. The portable kernel is
-// one of them.
+// one of them. The reference reads each of the some seventeen thousand texts
+// of a dialect and line end from a file of its own, which makes these the
+// slowest unit tests: every place is what they test.
 class TokenKernelsEverywhere
     : public ::testing::TestWithParam<std::tuple<TMapDialect, std::string>> {};
 
