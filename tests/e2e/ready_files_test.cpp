@@ -188,7 +188,7 @@ TEST_F(ReadyFiles, VsCodeTaskListsTheErrorsAndWarningsOfItsFile) {
     std::string command = ShellQuoted(task["command"].Text());
     const TJsonValue& arguments = task["args"];
     for (std::size_t index = 0; index < arguments.Size(); ++index) {
-        command += " " + ShellQuoted(arguments[index].Text());
+        command.append(" ").append(ShellQuoted(arguments[index].Text()));
     }
     command.replace(command.find("${relativeFile}"), 15, "maps/room one.map");
     // A map as today's editors save it: LF line ends, Valve 220 texture
@@ -243,7 +243,7 @@ protected:
                          : "sh " + ShellQuoted((MiscFolder / "check-maps.sh").string());
         command += " " + ShellQuoted(ScriptPath(folder));
         for (const std::string& option : options) {
-            command += " " + ShellQuoted(option);
+            command.append(" ").append(ShellQuoted(option));
         }
         return RunShellCommand(command);
     }

@@ -99,7 +99,7 @@ TEST(NumberValue, AgreesWithFromCharsForDecimalsOfEveryLength) {
         for (std::size_t i = 0; i < digits; ++i) {
             text += static_cast<char>('0' + digit(random));
         }
-        text.insert(std::uniform_int_distribution<std::size_t>(0, digits)(random), ".");
+        text.insert(std::uniform_int_distribution<std::size_t>(0, digits)(random), 1, '.');
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         EXPECT_EQ(expected, NumberValue(text)) << text;
