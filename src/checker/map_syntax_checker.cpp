@@ -303,8 +303,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
     if constexpr (Linted) {
         const std::size_t length = Lexer.TokenLength();
         const std::uint64_t word = Lexer.FirstEightBytes();
-        if (Lexer.Class() == TTokenClass::Digits &&
-            FitsDigitsWord(length, static_cast<char>(word & 0xFF))) {
+        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) {
             value = DigitsValue(word, length);
         } else {
             value = NumberValue(Token());

@@ -18,14 +18,13 @@ namespace kestrelx {
 double NumberValue(std::string_view text);
 
 // Whether DigitsValue reads a text of an optional sign and decimal digits
-// that is this long and begins with this byte: eight digits at most.
-inline bool FitsDigitsWord(std::size_t length, char first) {
-    constexpr std::size_t WordDigits = 8;
-    return length <= WordDigits || (length == WordDigits + 1 && (first == '-' || first == '+'));
+// that is this long: one word holds it, sign and all.
+inline bool FitsDigitsWord(std::size_t length) {
+    return length <= sizeof(std::uint64_t);
 }
 
-// The value of a text of an optional sign and one to eight decimal digits,
-// as FitsDigitsWord tells, as NumberValue gives it: the numbers of most
+// The value of a text of an optional sign and decimal digits that
+// FitsDigitsWord takes, as NumberValue gives it: the numbers of most
 // maps. The text's bytes come as a word, the first in its lowest byte,
 // and are read at once, without a branch that depends on their count (a
 // loop over the digits would guess wrong at the end of most numbers).
