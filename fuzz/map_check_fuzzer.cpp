@@ -7,19 +7,25 @@
 // lines and positions: the one on the text in memory never meets the end of
 // the data read, the other meets it everywhere. Then the map is checked
 // twice, with the quickest kernel of stage 1 and with the portable one:
-// output and counts must be the same.
+// output and counts must be the same. Last, the map is checked as a tool run
+// checks it, with and without the checks beyond the grammar: these only add
+// warnings, each at a place of the map, and change nothing else.
 #include "checker/map_check.h"
 #include "common/line_writer.h"
+#include "diagnostics/diagnostic_sink.h"
 #include "fuzz_support.h"
 #include "lexer/lexical_analyser.h"
+#include "lint/map_lint.h"
 #include "reading/kernel_dispatch.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,53 @@ testing::TCheckResult Check(std::string_view text, const testing::TCheckOptions&
     return check;
 }
 
+// Keeps the diagnostics of a tool run, as the gnu format would want them.
+class TKeptDiagnostics : public TDiagnosticSink {
+public:
+    TExcerptKind ExcerptWanted() const override { return TExcerptKind::WholeLine; }
+    bool LinesOfWarningsWanted() const override { return true; }
+    void Report(const TDiagnostic& diagnostic) override { Kept.push_back(diagnostic); }
+
+    std::vector<TDiagnostic> Kept;
+};
+
+std::vector<TDiagnostic> ToolCheck(std::string_view text, TMapDialect dialect, bool linted) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect);
+    TKeptDiagnostics sink;
+    std::optional<TMapLint> lint;
+    if (linted) {
+        lint.emplace(lexer, sink, TLintSettings{});
+    }
+    TMapSyntaxChecker checker(lexer, nullptr, sink, {dialect, true, lint ? &*lint : nullptr});
+    checker.Check();
+    return sink.Kept;
+}
+
+bool SameDiagnostic(const TDiagnostic& first, const TDiagnostic& second) {
+    return first.Kind == second.Kind && first.Message == second.Message &&
+           first.Excerpt == second.Excerpt && first.Place.has_value() == second.Place.has_value() &&
+           (!first.Place || (first.Place->Line == second.Place->Line &&
+                             first.Place->Column == second.Place->Column));
+}
+
+void CompareLintedCheck(std::string_view text, TMapDialect dialect) {
+    const std::vector<TDiagnostic> plain = ToolCheck(text, dialect, false);
+    const std::vector<TDiagnostic> linted = ToolCheck(text, dialect, true);
+    std::size_t next = 0;
+    for (const TDiagnostic& diagnostic : linted) {
+        if (IsLintRule(diagnostic.Kind)) {
+            Require(diagnostic.Severity == TSeverity::Warning && diagnostic.Place &&
+                        diagnostic.Place->Line >= 1 && diagnostic.Place->Column >= 1,
+                    "a check beyond the grammar without a place");
+            continue;
+        }
+        Require(next < plain.size() && SameDiagnostic(plain[next], diagnostic),
+                "the checks beyond the grammar change another diagnostic");
+        ++next;
+    }
+    Require(next == plain.size(), "the checks beyond the grammar drop a diagnostic");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -124,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The portable kernel of stage 1 is the reference of the vector ones.
     const TKernelOverride portable(TTokenKernel::Portable);
     Require(check == Check(text, options), "the kernels differ");
+    CompareLintedCheck(text, DialectOf(options));
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

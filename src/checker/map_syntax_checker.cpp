@@ -6,6 +6,8 @@
 #include "common/text_format.h"
 #include "diagnostics/diagnostic_sink.h"
 #include "lexer/lexical_analyser.h"
+#include "lint/map_lint.h"
+#include "lint/number_value.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -55,7 +57,8 @@ constexpr int MinimumPlanes = 4;
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
                                      TDiagnosticSink& sink, TCheckSettings settings)
     : Lexer(lexer), WadChecker(wadChecker), TextureCatalogue(wadChecker), Sink(sink),
-      Modern(settings.Dialect == TMapDialect::Modern), ToolRun(settings.ToolRun) {}
+      Modern(settings.Dialect == TMapDialect::Modern), ToolRun(settings.ToolRun),
+      Lint(settings.ToolRun ? settings.Lint : nullptr) {}
 
 void TMapSyntaxChecker::Check() {
     Warnings = Errors = Entities = Brushes = Planes = 0;
@@ -71,6 +74,9 @@ void TMapSyntaxChecker::Check() {
 void TMapSyntaxChecker::Map() {
     Entity();
     Entity_List();
+    if (Lint != nullptr) {
+        Lint->MapEnd();
+    }
     if (!Token().empty()) {
         // The classic summary reports it; nothing after the last entity is
         // examined.
@@ -98,6 +104,9 @@ void TMapSyntaxChecker::Entity() {
     if (ToolRun && TokenIs('{')) {
         EntityPlace = CurrentPlace();
         EntityExcerpt = Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
+        if (Lint != nullptr) {
+            Lint->EntityBegin(EntityPlace, EntityExcerpt);
+        }
     }
     ExpectFatal("Starting entity.", '{');
     Key_Value_List();
@@ -115,6 +124,9 @@ void TMapSyntaxChecker::Entity() {
     }
     Brush_List();
     ExpectFatal("Ending entity.", '}');
+    if (Lint != nullptr) {
+        Lint->EntityEnd();
+    }
     ++Entities;
 }
 
@@ -155,6 +167,9 @@ TMapSyntaxChecker::TKeyKind TMapSyntaxChecker::Key() {
     const TKeyKind kind = TokenIs(ClassnameKey) ? TKeyKind::ClassName
                           : TokenIs(WadKey)     ? TKeyKind::Wad
                                                 : TKeyKind::Other;
+    if (Lint != nullptr) {
+        Lint->KeyRead();
+    }
     NextToken();
     return kind;
 }
@@ -184,6 +199,9 @@ void TMapSyntaxChecker::AddWadFile(std::string_view fileName) {
 
 void TMapSyntaxChecker::Value() {
     if (Modern && TokenIs(EmptyValue)) {
+        if (Lint != nullptr) {
+            Lint->ValueRead();
+        }
         NextToken();
         return;
     }
@@ -196,14 +214,24 @@ void TMapSyntaxChecker::Value() {
     if (Token().back() != '"') {
         RaiseFatalError("Ending value.", DoubleQuote);
     }
+    if (Lint != nullptr) {
+        Lint->ValueRead();
+    }
     NextToken();
 }
 
 void TMapSyntaxChecker::Brush_List() {
     while (TokenIs('{')) {
         try {
-            Brush();
+            if (Lint != nullptr) {
+                Brush<true>();
+            } else {
+                Brush<false>();
+            }
         } catch (const ESyntaxError&) {
+            if (Lint != nullptr) {
+                Lint->BrushBroken();
+            }
             // A recovery that keeps failing would report the same brush forever.
             if (Errors > LoopLimit) {
                 RaiseEndOfCheck(LoopDetected);
@@ -215,40 +243,73 @@ void TMapSyntaxChecker::Brush_List() {
     }
 }
 
-void TMapSyntaxChecker::Brush() {
+template <bool Linted> void TMapSyntaxChecker::Brush() {
+    if constexpr (Linted) {
+        Lint->BrushBegin();
+    }
     NextToken();
     for (int plane = 0; plane < MinimumPlanes; ++plane) {
-        Plane();
+        Plane<Linted>();
     }
-    Plane_List();
+    Plane_List<Linted>();
     Expect("Ending brush.", '}');
     ++Brushes;
-}
-
-void TMapSyntaxChecker::Plane_List() {
-    while (TokenIs('(')) {
-        Plane();
+    if constexpr (Linted) {
+        Lint->BrushComplete();
     }
 }
 
-void TMapSyntaxChecker::Plane() {
-    Point();
-    Point();
-    Point();
-    Texture();
+template <bool Linted> void TMapSyntaxChecker::Plane_List() {
+    while (TokenIs('(')) {
+        Plane<Linted>();
+    }
+}
+
+template <bool Linted> void TMapSyntaxChecker::Plane() {
+    // The points' values, taken only by the checks beyond the grammar.
+    [[maybe_unused]] TBrushPlanes::TPoints points;
+    if constexpr (Linted) {
+        Lint->PlaneBegin();
+    }
+    Point<Linted>(points.data());
+    Point<Linted>(points.data() + 3);
+    Point<Linted>(points.data() + 6);
+    Texture<Linted>();
     Alignment();
     Flag();
     Flag();
-    Surface();
+    Surface<Linted>();
     ++Planes;
+    if constexpr (Linted) {
+        Lint->PlaneComplete(points);
+    }
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point() {
+template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
     Expect("Starting point.", '(');
-    Num();
-    Num();
-    Num();
+    Coordinate<Linted>(coordinates[0]);
+    Coordinate<Linted>(coordinates[1]);
+    Coordinate<Linted>(coordinates[2]);
     Expect("Ending point.", ')');
+}
+
+// A number of a point; its value is taken while its text is at hand, as the
+// reading may move the text on.
+template <bool Linted>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] double& value) {
+    if (!TokenIsNum()) {
+        RaiseError("", "<Num>");
+    }
+    if constexpr (Linted) {
+        const std::size_t length = Lexer.TokenLength();
+        const std::uint64_t word = Lexer.FirstEightBytes();
+        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) {
+            value = DigitsValue(word, length);
+        } else {
+            value = NumberValue(Token());
+        }
+    }
+    NextToken();
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
@@ -276,15 +337,21 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
+template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
     if (Modern && TokenIsNum()) {
+        if constexpr (Linted) {
+            Lint->SurfaceNumbersBegin();
+        }
         Num();
         Num();
         Num();
     }
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
+template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
+    if constexpr (Linted) {
+        Lint->TextureRead();
+    }
     if (TextureCatalogue != nullptr) {
         LookUpTexture();
     }

@@ -20,15 +20,18 @@ namespace kestrelx {
 
 class TDiagnosticSink;
 class TLexicalAnalyser;
+class TMapLint;
 class TWadEntryChecker;
 
 // How a check runs: its dialect, and whether it runs for the tool command
 // line, whose diagnostics stand where an editor puts its cursor (an entity's
 // warnings at its "{") and whose trouble with a WAD file is a diagnostic of
-// the map, after which its textures are not checked.
+// the map, after which its textures are not checked; and the checks beyond
+// the grammar that a tool run makes, if any (never in a classic run).
 struct TCheckSettings {
     TMapDialect Dialect = TMapDialect::Classic;
     bool ToolRun = false;
+    TMapLint* Lint = nullptr;
 };
 
 class TMapSyntaxChecker {
@@ -63,16 +66,20 @@ private:
     void Key_Value_List();
     TKeyKind Key();
     void Value();
+    // A brush is read in one of two ways, chosen once per brush: with the
+    // checks beyond the grammar (Linted), which take the planes' points and
+    // textures, and without them, which costs nothing more per plane.
     void Brush_List();
-    void Brush();
-    void Plane_List();
-    void Plane();
-    void Point();
-    void Texture();
+    template <bool Linted> void Brush();
+    template <bool Linted> void Plane_List();
+    template <bool Linted> void Plane();
+    template <bool Linted> void Point(double* coordinates);
+    template <bool Linted> void Coordinate(double& value);
+    template <bool Linted> void Texture();
     void LookUpTexture();
     void Alignment();
     void Axis();
-    void Surface();
+    template <bool Linted> void Surface();
     void Flag();
     void Num();
     bool TokenIsNum() const;
@@ -116,6 +123,7 @@ private:
     TDiagnosticSink& Sink;
     bool Modern;
     bool ToolRun;
+    TMapLint* Lint;
 
     // The working state of one check. An error is composed when it is
     // raised, and reported once the recovery has passed the broken brush,

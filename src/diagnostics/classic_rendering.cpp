@@ -58,6 +58,18 @@ void TClassicRendering::Report(const TDiagnostic& diagnostic) {
         // The summary tells the first; the others end a classic run with
         // the failure report instead.
         return;
+    case TDiagnosticKind::FirstEntity:
+    case TDiagnosticKind::SecondWorldspawn:
+    case TDiagnosticKind::RepeatedKey:
+    case TDiagnosticKind::MissingTarget:
+    case TDiagnosticKind::PointsInLine:
+    case TDiagnosticKind::RepeatedPlane:
+    case TDiagnosticKind::LongTextureName:
+    case TDiagnosticKind::UndefinedClass:
+    case TDiagnosticKind::PointEntityBrushes:
+    case TDiagnosticKind::SolidEntityEmpty:
+        // The checks beyond the grammar never run in a classic run.
+        return;
     }
 }
 

@@ -24,6 +24,26 @@ std::string_view RuleId(TDiagnosticKind kind) {
         return "cannot-open";
     case TDiagnosticKind::Recovery:
         return "recovery";
+    case TDiagnosticKind::FirstEntity:
+        return "first-entity";
+    case TDiagnosticKind::SecondWorldspawn:
+        return "second-worldspawn";
+    case TDiagnosticKind::RepeatedKey:
+        return "repeated-key";
+    case TDiagnosticKind::MissingTarget:
+        return "missing-target";
+    case TDiagnosticKind::PointsInLine:
+        return "points-in-line";
+    case TDiagnosticKind::RepeatedPlane:
+        return "repeated-plane";
+    case TDiagnosticKind::LongTextureName:
+        return "long-texture-name";
+    case TDiagnosticKind::UndefinedClass:
+        return "undefined-class";
+    case TDiagnosticKind::PointEntityBrushes:
+        return "point-entity-brushes";
+    case TDiagnosticKind::SolidEntityEmpty:
+        return "solid-entity-empty";
     }
     return "syntax";
 }
@@ -42,8 +62,28 @@ bool IsLintRule(TDiagnosticKind kind) {
     case TDiagnosticKind::CannotRead:
     case TDiagnosticKind::Recovery:
         return false;
+    case TDiagnosticKind::FirstEntity:
+    case TDiagnosticKind::SecondWorldspawn:
+    case TDiagnosticKind::RepeatedKey:
+    case TDiagnosticKind::MissingTarget:
+    case TDiagnosticKind::PointsInLine:
+    case TDiagnosticKind::RepeatedPlane:
+    case TDiagnosticKind::LongTextureName:
+    case TDiagnosticKind::UndefinedClass:
+    case TDiagnosticKind::PointEntityBrushes:
+    case TDiagnosticKind::SolidEntityEmpty:
+        return true;
     }
     return false;
+}
+
+std::optional<TDiagnosticKind> LintRuleOf(std::string_view ruleId) {
+    for (const TDiagnosticKind kind : LintKinds) {
+        if (RuleId(kind) == ruleId) {
+            return kind;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kestrelx

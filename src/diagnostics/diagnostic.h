@@ -27,6 +27,26 @@ enum class TDiagnosticKind {
     CannotOpen,      // a map that cannot be opened
     CannotRead,      // a map whose reading failed midway
     Recovery,        // the end of a check after an error: a note
+    // The checks beyond the grammar, in the order their help lists them.
+    FirstEntity,        // the first entity is not worldspawn
+    SecondWorldspawn,   // a worldspawn after the first entity
+    RepeatedKey,        // a key that its entity already has
+    MissingTarget,      // a target that no entity names
+    PointsInLine,       // a plane whose three points lie in a line
+    RepeatedPlane,      // a plane that its brush already has
+    LongTextureName,    // a texture name that a WAD or BSP name cannot hold
+    UndefinedClass,     // a classname that the definitions do not define
+    PointEntityBrushes, // a point class with brushes
+    SolidEntityEmpty,   // a solid class without brushes
+};
+
+// The kinds of the checks beyond the grammar, in the order of their ids.
+inline constexpr TDiagnosticKind LintKinds[] = {
+    TDiagnosticKind::FirstEntity,        TDiagnosticKind::SecondWorldspawn,
+    TDiagnosticKind::RepeatedKey,        TDiagnosticKind::MissingTarget,
+    TDiagnosticKind::PointsInLine,       TDiagnosticKind::RepeatedPlane,
+    TDiagnosticKind::LongTextureName,    TDiagnosticKind::UndefinedClass,
+    TDiagnosticKind::PointEntityBrushes, TDiagnosticKind::SolidEntityEmpty,
 };
 
 // The rule id of a kind, as SARIF logs and JSON objects name it.
@@ -35,6 +55,10 @@ std::string_view RuleId(TDiagnosticKind kind);
 // Whether the kind is one of the checks beyond the grammar, which a user may
 // turn off by its rule id and whose lines and objects name that id.
 bool IsLintRule(TDiagnosticKind kind);
+
+// The check beyond the grammar whose rule id this is; none for any other
+// text.
+std::optional<TDiagnosticKind> LintRuleOf(std::string_view ruleId);
 
 // Where a diagnostic stands in its map. Line and Column are where an editor
 // puts its cursor: the line of the token and the 1-based byte column of its

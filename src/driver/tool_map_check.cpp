@@ -70,7 +70,12 @@ void CheckLexedMap(TLexicalAnalyser& lexer, const TMapSource& source, const TToo
         catalogue = std::make_unique<TWadEntryChecker>(true, sink, settings.Dialect);
         catalogue->UseToolRun(source.OpenName, settings.WadFolders, settings.KnownTextures);
     }
-    TMapSyntaxChecker checker(lexer, catalogue.get(), sink, {settings.Dialect, true});
+    std::optional<TMapLint> lint;
+    if (settings.Lint) {
+        lint.emplace(lexer, sink, settings.LintSettings);
+    }
+    TMapSyntaxChecker checker(lexer, catalogue.get(), sink,
+                              {settings.Dialect, true, lint ? &*lint : nullptr});
     checker.Check();
     lexer.Close();
 }

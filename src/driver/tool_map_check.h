@@ -5,6 +5,7 @@
 
 #include "common/map_dialect.h"
 #include "diagnostics/diagnostic_sink.h"
+#include "lint/map_lint.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ struct TToolSettings {
     std::vector<std::string> WadFolders;
     // Lowered texture names that need no WAD file.
     std::vector<std::string> KnownTextures;
+    // The checks beyond the grammar, unless turned off altogether.
+    bool Lint = true;
+    TLintSettings LintSettings;
     TRenderingMaker MakeRendering;
 };
 

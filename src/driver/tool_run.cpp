@@ -11,6 +11,8 @@
 #include "driver/ordered_output.h"
 #include "driver/tool_command_line.h"
 #include "driver/tool_map_check.h"
+#include "lint/definitions_error.h"
+#include "lint/entity_definitions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -114,6 +116,12 @@ TToolSettings SettingsOf(const TToolOptions& options) {
         settings.KnownTextures.push_back(std::move(lowered));
     }
     settings.MakeRendering = RenderingMakerOf(options);
+    settings.Lint = !options.NoLint;
+    for (const std::string& id : options.DisabledRules) {
+        if (const std::optional<TDiagnosticKind> kind = LintRuleOf(id)) {
+            settings.LintSettings.Disabled.push_back(*kind);
+        }
+    }
     return settings;
 }
 
@@ -224,9 +232,11 @@ std::size_t JobCountOf(const TToolOptions& options, std::size_t mapCount) {
     return std::min(wanted, std::max<std::size_t>(mapCount, 1));
 }
 
-int CheckMaps(const TToolOptions& options, std::FILE* output, std::FILE* errors) {
+int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions, std::FILE* output,
+              std::FILE* errors) {
     const std::vector<TMapSource> sources = MapSources(options.Paths);
-    const TToolSettings settings = SettingsOf(options);
+    TToolSettings settings = SettingsOf(options);
+    settings.LintSettings.Definitions = definitions;
     TOrderedOutput ordered(output, sources.size());
     const bool sarif = options.Format == TOutputFormat::Sarif;
     if (sarif) {
@@ -275,7 +285,18 @@ int RunTool(const std::vector<std::string>& parameters, std::FILE* output, std::
         return WriteScreen(output, std::string(ProgramName) + " " + std::string(Version) + "\n");
     }
     try {
-        return CheckMaps(options, output, errors);
+        // Read after the whole command line, so that its usage errors come
+        // first, and with --no-lint too, so that a broken file is told.
+        std::optional<TEntityDefinitions> definitions;
+        if (!options.DefinitionFiles.empty()) {
+            try {
+                definitions = TEntityDefinitions::Read(options.DefinitionFiles);
+            } catch (const EDefinitionsError& failure) {
+                WriteErrorLine(errors, std::string(ProgramName) + ": " + failure.Message());
+                return ToolUsage;
+            }
+        }
+        return CheckMaps(options, definitions ? &*definitions : nullptr, output, errors);
     } catch (const std::bad_alloc&) {
         WriteErrorLine(errors, std::string(ProgramName) + ": " + EOutOfMemory().Message() + ".");
         return ToolTrouble;

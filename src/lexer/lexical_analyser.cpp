@@ -301,7 +301,12 @@ std::int64_t TLexicalAnalyser::LineEndsBefore(std::size_t place) const {
 
 // The absolute place where the line that holds the given place begins.
 std::int64_t TLexicalAnalyser::LineBeginOf(std::size_t place) const {
-    const std::int64_t before = LineEndsBefore(place);
+    return LineBeginAfter(LineEndsBefore(place));
+}
+
+// The absolute place where the line begins that follows the given number of
+// line ends of the index.
+std::int64_t TLexicalAnalyser::LineBeginAfter(std::int64_t before) const {
     if (before == 0) {
         return FirstLineBegin;
     }
@@ -321,6 +326,36 @@ TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
     place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginOf(begin) + 1;
     place.Consumed = static_cast<std::int64_t>(after - begin);
     return place;
+}
+
+// The number of line ends of the index before the place, as LineEndsBefore
+// finds it, looked for from the hint on. The line ends are sorted: when the
+// one before the hint lies before the place, so do all before it, whatever
+// the index has become since the hint was kept.
+std::int64_t TLexicalAnalyser::LineEndsBeforeNear(std::size_t place) {
+    constexpr int NearSteps = 4;
+    const std::uint32_t* const ends = Index.LineEnds.data();
+    const std::size_t count = Index.LineEndCount;
+    const auto wanted = static_cast<std::uint32_t>(place);
+    std::size_t at = LineEndHint;
+    if (at > count || (at > 0 && ends[at - 1] >= wanted)) {
+        at = 0;
+    }
+    for (int step = 0; step < NearSteps && at < count && ends[at] < wanted; ++step) {
+        ++at;
+    }
+    if (at < count && ends[at] < wanted) {
+        at = static_cast<std::size_t>(std::lower_bound(ends + at, ends + count, wanted) - ends);
+    }
+    LineEndHint = at;
+    return static_cast<std::int64_t>(at);
+}
+
+TLexicalAnalyser::TTokenStart TLexicalAnalyser::Start() {
+    const std::size_t begin = Current->Begin;
+    const std::int64_t before = LineEndsBeforeNear(begin);
+    return {LineEndsBeforeWindow + before + 1,
+            WindowStart + static_cast<std::int64_t>(begin) - LineBeginAfter(before) + 1};
 }
 
 std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {

@@ -25,8 +25,10 @@
 #include "reading/kernel_dispatch.h"
 #include "reading/token_index.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,18 @@ public:
     // The bytes that the current token spans: its length, but for a token
     // of class Stored, whose slash and NUL make at least two.
     std::size_t TokenLength() const { return Current->End - Current->Begin; }
+    // The first eight bytes from the current token's first byte, the first
+    // in the lowest byte of the word: the window holds eight bytes from any
+    // token's start, those past the token's end of no set value. For number
+    // text read a word at a time.
+    std::uint64_t FirstEightBytes() const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, Window + Current->Begin, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) {
+            word = __builtin_bswap64(word);
+        }
+        return word;
+    }
     // Whether the current token is the one byte given, a byte other than a
     // slash (a token of class Stored spans two bytes at least).
     bool TokenIsByte(char byte) const {
@@ -95,6 +109,15 @@ public:
         bool NextLineBegun = false;
     };
     TTokenPlace Place();
+    // The line of the current token and the 1-based column of its first
+    // byte, as Place gives them, without its look ahead: for a check that
+    // keeps the places of many tokens, of which few are reported. Quickest
+    // when asked of tokens near one another, in the order of the map.
+    struct TTokenStart {
+        std::int64_t Line = 0;
+        std::int64_t Column = 0;
+    };
+    TTokenStart Start();
     std::int64_t LineNumber() const;
     // Bytes of the current token's line from the given 0-based place, at
     // most the given count, fewer where the line ends sooner. May read ahead.
@@ -128,8 +151,10 @@ private:
     std::size_t Terminator() const;
     std::size_t After(bool& nextLineBegun);
     std::int64_t LineEndsBefore(std::size_t place) const;
+    std::int64_t LineEndsBeforeNear(std::size_t place);
     std::size_t Cursor() const { return static_cast<std::size_t>(Current - Index.Tokens.data()); }
     std::int64_t LineBeginOf(std::size_t place) const;
+    std::int64_t LineBeginAfter(std::int64_t lineEnds) const;
     std::size_t LineEndSize(std::size_t lineEnd) const;
     bool EndsLine(char c) const {
         return c == '\r' || (Dialect == TMapDialect::Modern && c == '\n');
@@ -162,6 +187,9 @@ private:
     const TIndexedToken* Current = nullptr;
     const TIndexedToken* Last = nullptr;
     bool Finished = false;
+    // Where Start last found its token among the line ends of the index:
+    // the next token it is asked of is mostly a line or two further.
+    std::size_t LineEndHint = 0;
 };
 
 } // namespace kestrelx

@@ -28,13 +28,15 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
-std::string BrushOf(std::string_view texture, std::string_view thirdPlane) {
-    const std::string plane =
-        "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) " + std::string(texture) + " 0 0 0 1 1\n";
-    return "{\n" + plane + std::string(thirdPlane) + plane + plane + "}\n";
+// A brush of four different planes (the checks beyond the grammar find a
+// plane repeated), the second one given.
+std::string BrushOf(std::string_view texture, std::string_view secondPlane) {
+    const std::string rest = " " + std::string(texture) + " 0 0 0 1 1\n";
+    return "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )" + rest + std::string(secondPlane) +
+           "( 0 0 0 ) ( 0 0 1 ) ( 1 0 0 )" + rest + "( 1 0 0 ) ( 0 1 0 ) ( 0 0 1 )" + rest + "}\n";
 }
 
-const std::string PlaneLine = "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) clip 0 0 0 1 1\n";
+const std::string PlaneLine = "( 0 0 0 ) ( 0 1 0 ) ( 0 0 1 ) clip 0 0 0 1 1\n";
 const std::string BrokenPlaneLine = "( 0 0 0 ) ( 1 0 0 ) ( 0 1 x ) clip 0 0 0 1 1\n";
 
 // A folder of maps with every kind of trouble, and a path that names none.
@@ -185,10 +187,11 @@ TEST_F(ToolRun, ReadsStandardInputOnceForEveryDash) {
     const std::string map = "{\n\"origin\" \"1\"\n}\n";
     const TProgramRun run = Run({"-t", "-", "-"}, map);
     EXPECT_EQ(Lines({"<stdin>:1:1: warning: Classname not found in entity number : 1",
+                     "<stdin>:1:1: warning: First entity is not worldspawn [first-entity]",
                      "<stdin>:1:1: error: Starting entity. '{' expected but '' found.",
                      "<stdin>: note: Unable to recover"}),
               run.Output);
-    EXPECT_EQ("kestrelx: 2 maps checked: 1 error, 1 warning in 2 maps" + Eol, run.Errors);
+    EXPECT_EQ("kestrelx: 2 maps checked: 1 error, 2 warnings in 2 maps" + Eol, run.Errors);
 }
 
 TEST_F(ToolRun, SummarisesAnEmptyFolder) {
@@ -214,7 +217,8 @@ TEST_F(ToolRun, WritesTheMapsInTheOrderGivenWhateverOrderTheJobsFinishIn) {
         const std::string path = "order/" + std::string(1, name) + ".map";
         Folder.Write(path, "{\n}\n");
         parameters.push_back(path);
-        expected += Lines({path + ":1:1: warning: Classname not found in entity number : 1"});
+        expected += Lines({path + ":1:1: warning: Classname not found in entity number : 1",
+                           path + ":1:1: warning: First entity is not worldspawn [first-entity]"});
     }
     const TProgramRun run = Run(parameters);
     EXPECT_EQ(expected, run.Output);
@@ -229,9 +233,8 @@ TEST_F(ToolRun, FindsWadFilesInTheWadPathFolders) {
     Folder.Write("room.map",
                  "{\n\"classname\" \"worldspawn\"\n"
                  "\"wad\" \"C:\\quake\\id1\\base.wad;/home/me/extra.wad\"\n" +
-                     BrushOf("wall", "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) floor 0 0 0 1 1\n") + "}\n");
-    TRunSetup setup{.Parameters = {"-W", "textures/first", "room.map"},
-                    .Folder = Folder.Path()};
+                     BrushOf("wall", "( 0 0 0 ) ( 0 1 0 ) ( 0 0 1 ) floor 0 0 0 1 1\n") + "}\n");
+    TRunSetup setup{.Parameters = {"-W", "textures/first", "room.map"}, .Folder = Folder.Path()};
     setup.SeparateErrors = true;
     setup.Prefix = RunsOnAnotherSystem() ? "KESTRELX_WAD_PATH='textures/none;textures/second' "
                                          : "KESTRELX_WAD_PATH=textures/none:textures/second ";

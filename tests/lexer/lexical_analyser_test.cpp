@@ -307,6 +307,39 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
     }
 }
 
+// Start gives the line and column of Place without its look ahead, from
+// whatever token it was asked of last, across the ends of the reads; the
+// first eight bytes begin with the token's own.
+TEST(LexicalAnalyser, StartStandsWherePlaceStandsTheToken) {
+    using namespace std::string_literals;
+    std::string input = "{\r\n\"a\" \"b\"\r\n( 1 2 3 )\n\n\r\n\t( -4 5 6 ) x\r\n}"s;
+    for (std::size_t copies = 0; copies < 5; ++copies) {
+        input = input + "\r\n" + input;
+    }
+    testing::TTempFolder folder;
+    const std::string path = folder.Write("start.map", input);
+    for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+        for (const std::size_t blockSize : {1U, 7U, 64U, 65U, 4096U}) {
+            // Asked of every token, and of every third.
+            for (const std::size_t every : {1U, 3U}) {
+                TLexicalAnalyser lexer(path, dialect, blockSize);
+                for (std::size_t token = 0; !lexer.Token().empty(); ++token, lexer.NextToken()) {
+                    if (token % every != 0) {
+                        continue;
+                    }
+                    const TLexicalAnalyser::TTokenStart start = lexer.Start();
+                    const std::uint64_t word = lexer.FirstEightBytes();
+                    const TLexicalAnalyser::TTokenPlace place = lexer.Place();
+                    EXPECT_EQ(place.Line, start.Line) << token << " block size " << blockSize;
+                    EXPECT_EQ(place.Column, start.Column) << token << " block size " << blockSize;
+                    EXPECT_EQ(static_cast<unsigned char>(lexer.Token().front()), word & 0xFF);
+                }
+                lexer.Close();
+            }
+        }
+    }
+}
+
 // In reads of the usual size: tokens that cross the ends of the reads, a line
 // longer than two reads and a Ctrl-Z in a later read read as from the text.
 TEST(LexicalAnalyser, ReadsInPiecesAsFromTheText) {

@@ -132,5 +132,25 @@ TEST(NumberValue, HasAValueForExactlyTheNumberTexts) {
     }
 }
 
+// The word reading gives NumberValue's value, the sign of zero included, to
+// every text it takes; the bytes after the text in the word do not count.
+TEST(NumberValue, DigitsReadAsAWordHaveTheirValue) {
+    for (const std::string text : {"0", "-0", "+0", "7", "-1728", "+42", "00012", "12345678",
+                                   "-1234567", "+9999999", "-0000001"}) {
+        ASSERT_TRUE(FitsDigitsWord(text.size())) << text;
+        for (const char after : {' ', '9', '\xff'}) {
+            std::string bytes = text + std::string(8, after);
+            std::uint64_t word = 0;
+            for (std::size_t at = 8; at-- > 0;) {
+                word = word << 8 | static_cast<unsigned char>(bytes[at]);
+            }
+            const double value = DigitsValue(word, text.size());
+            EXPECT_EQ(NumberValue(text), value) << text;
+            EXPECT_EQ(std::signbit(NumberValue(text)), std::signbit(value)) << text;
+        }
+    }
+    EXPECT_FALSE(FitsDigitsWord(9));
+}
+
 } // namespace
 } // namespace kestrelx

@@ -1,0 +1,258 @@
+#include "lint/map_lint.h"
+
+#include "diagnostics/diagnostic_sink.h"
+#include "lint/entity_definitions.h"
+
+#include <algorithm>
+
+namespace kestrelx {
+
+namespace {
+
+constexpr std::string_view FirstEntityText = "First entity is not worldspawn";
+constexpr std::string_view SecondWorldspawnText = "Worldspawn repeated in entity number : ";
+constexpr std::string_view RepeatedKeyText = "Key repeated : '";
+constexpr std::string_view MissingTargetText = "Target not found : '";
+constexpr std::string_view PointsInLineText = "Plane points are in a line";
+constexpr std::string_view RepeatedPlaneText = "Plane repeated in brush";
+constexpr std::string_view LongTextureText = "Texture name too long : '";
+constexpr std::string_view UndefinedClassText = "Classname not defined : '";
+constexpr std::string_view PointEntityText = "Point entity with brushes : '";
+constexpr std::string_view SolidEntityText = "Solid entity without brushes : '";
+constexpr std::string_view QuotedTextEnd = "'";
+
+constexpr std::string_view WorldspawnClass = "worldspawn";
+// Editors write empty groups and layers as func_group.
+constexpr std::string_view GroupClass = "func_group";
+constexpr std::string_view ClassnameKey = "\"classname\"";
+constexpr std::string_view TargetNameKey = "\"targetname\"";
+// The keys whose values name the targetname of another entity.
+constexpr std::string_view TargetKeys[] = {"\"target\"", "\"target2\"", "\"target3\"",
+                                           "\"target4\"", "\"killtarget\""};
+
+// The text between the quotes of a quoted token; any other token as it is.
+std::string_view Unquoted(std::string_view token) {
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+        return token.substr(1, token.size() - 2);
+    }
+    return token;
+}
+
+std::string Quoted(std::string_view prefix, std::string_view text) {
+    std::string message(prefix);
+    message.append(text);
+    message.append(QuotedTextEnd);
+    return message;
+}
+
+std::size_t RuleIndex(TDiagnosticKind kind) {
+    return static_cast<std::size_t>(std::find(std::begin(LintKinds), std::end(LintKinds), kind) -
+                                    std::begin(LintKinds));
+}
+
+} // namespace
+
+TMapLint::TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSettings& settings)
+    : Lexer(lexer), Sink(sink), Definitions(settings.Definitions),
+      LinesWanted(sink.LinesOfWarningsWanted()) {
+    std::fill(std::begin(On), std::end(On), true);
+    for (const TDiagnosticKind kind : settings.Disabled) {
+        const std::size_t rule = RuleIndex(kind);
+        if (rule < std::size(On)) {
+            On[rule] = false;
+        }
+    }
+    PlaneRules = IsOn(TDiagnosticKind::PointsInLine) || IsOn(TDiagnosticKind::RepeatedPlane);
+    TextureRule = IsOn(TDiagnosticKind::LongTextureName);
+}
+
+bool TMapLint::IsOn(TDiagnosticKind kind) const {
+    return On[RuleIndex(kind)];
+}
+
+// --- Entities and keys -------------------------------------------------------
+
+void TMapLint::EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt) {
+    ++EntityNumber;
+    EntityWhere = {place, excerpt};
+    ClassName.reset();
+    HasBrushes = false;
+    LastKey = TKeyKind::Other;
+    Keys.clear();
+    EntityTargetNames.clear();
+}
+
+void TMapLint::EntityEnd() {
+    for (std::string& name : EntityTargetNames) {
+        TargetNames.insert(std::move(name));
+    }
+    EntityTargetNames.clear();
+    JudgeEntityClass();
+}
+
+// The rules of the entity's class, in the order their ids are listed.
+void TMapLint::JudgeEntityClass() {
+    const bool worldspawn = ClassName && *ClassName == WorldspawnClass;
+    if (EntityNumber == 1 && !worldspawn && IsOn(TDiagnosticKind::FirstEntity)) {
+        Report(TDiagnosticKind::FirstEntity, std::string(FirstEntityText), EntityWhere);
+    }
+    if (EntityNumber > 1 && worldspawn && IsOn(TDiagnosticKind::SecondWorldspawn)) {
+        Report(TDiagnosticKind::SecondWorldspawn,
+               std::string(SecondWorldspawnText) + std::to_string(EntityNumber), EntityWhere);
+    }
+    // An entity without a classname has a warning of its own already.
+    if (Definitions != nullptr && ClassName) {
+        JudgeDefinedClass(*ClassName);
+    }
+}
+
+void TMapLint::JudgeDefinedClass(const std::string& className) {
+    const std::optional<TClassKind> kind = Definitions->KindOf(className);
+    if (!kind) {
+        if (IsOn(TDiagnosticKind::UndefinedClass)) {
+            Report(TDiagnosticKind::UndefinedClass, Quoted(UndefinedClassText, className),
+                   EntityWhere);
+        }
+    } else if (*kind == TClassKind::Point) {
+        if (HasBrushes && IsOn(TDiagnosticKind::PointEntityBrushes)) {
+            Report(TDiagnosticKind::PointEntityBrushes, Quoted(PointEntityText, className),
+                   EntityWhere);
+        }
+    } else if (!HasBrushes && className != GroupClass && IsOn(TDiagnosticKind::SolidEntityEmpty)) {
+        Report(TDiagnosticKind::SolidEntityEmpty, Quoted(SolidEntityText, className), EntityWhere);
+    }
+}
+
+void TMapLint::KeyRead() {
+    const std::string_view key = Lexer.Token();
+    if (key == ClassnameKey) {
+        LastKey = TKeyKind::ClassName;
+    } else if (key == TargetNameKey) {
+        LastKey = TKeyKind::TargetName;
+    } else if (std::find(std::begin(TargetKeys), std::end(TargetKeys), key) !=
+               std::end(TargetKeys)) {
+        LastKey = TKeyKind::Target;
+    } else {
+        LastKey = TKeyKind::Other;
+    }
+    if (IsOn(TDiagnosticKind::RepeatedKey) && !Keys.emplace(key).second) {
+        Report(TDiagnosticKind::RepeatedKey, Quoted(RepeatedKeyText, Unquoted(key)),
+               CurrentPlace());
+    }
+}
+
+void TMapLint::ValueRead() {
+    const std::string_view value = Unquoted(Lexer.Token());
+    switch (LastKey) {
+    case TKeyKind::ClassName:
+        ClassName.emplace(value);
+        break;
+    case TKeyKind::TargetName:
+        if (IsOn(TDiagnosticKind::MissingTarget)) {
+            EntityTargetNames.emplace_back(value);
+        }
+        break;
+    case TKeyKind::Target:
+        if (!value.empty() && IsOn(TDiagnosticKind::MissingTarget)) {
+            Targets.push_back({std::string(value), CurrentPlace()});
+        }
+        break;
+    case TKeyKind::Other:
+        break;
+    }
+}
+
+void TMapLint::MapEnd() {
+    for (const TTarget& target : Targets) {
+        if (!TargetNames.contains(target.Value)) {
+            Report(TDiagnosticKind::MissingTarget, Quoted(MissingTargetText, target.Value),
+                   target.Where);
+        }
+    }
+    Targets.clear();
+}
+
+// --- Brushes and planes ------------------------------------------------------
+
+void TMapLint::BrushBegin() {
+    HasBrushes = true;
+    TexturePending = false;
+    Planes.Clear();
+    PlaneStarts.clear();
+    PlaneLines.clear();
+}
+
+void TMapLint::BrushComplete() {
+    if (!PlaneRules) {
+        return;
+    }
+    Findings.clear();
+    Planes.Judge(Findings);
+    for (const TPlaneFinding& finding : Findings) {
+        const bool inLine = finding.Rule == TPlaneFinding::PointsInLine;
+        const TDiagnosticKind kind =
+            inLine ? TDiagnosticKind::PointsInLine : TDiagnosticKind::RepeatedPlane;
+        if (IsOn(kind)) {
+            Report(kind, std::string(inLine ? PointsInLineText : RepeatedPlaneText),
+                   PlaneStartPlace(finding.Tag));
+        }
+    }
+}
+
+// A plane that breaks ends too: its texture is judged before the error is
+// written. The brush's planes are not judged.
+void TMapLint::BrushBroken() {
+    if (TexturePending) {
+        JudgeTexture();
+    }
+}
+
+// Most planes stand at the start of their line: only the others keep the
+// bytes before them.
+void TMapLint::KeepPlaneLine() {
+    const std::int64_t column = PlaneStarts.back().Column;
+    std::string& before = PlaneLines.emplace_back();
+    if (column > 1) {
+        before = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
+        before.resize(std::min(before.size(), static_cast<std::size_t>(column - 1)));
+    }
+}
+
+// Whether the plane has Quake 2's surface numbers is known only at its end.
+void TMapLint::KeepLongTexture() {
+    TexturePending = true;
+    SurfaceNumbers = false;
+    Texture.assign(Unquoted(Lexer.Token()));
+    TextureWhere = CurrentPlace();
+}
+
+void TMapLint::JudgeTexture() {
+    TexturePending = false;
+    const std::size_t longest = SurfaceNumbers ? LongestPathTexture : LongestWadTexture;
+    if (Texture.size() > longest) {
+        Report(TDiagnosticKind::LongTextureName, Quoted(LongTextureText, Texture), TextureWhere);
+    }
+}
+
+// --- Places and reports ------------------------------------------------------
+
+TMapLint::TKeptPlace TMapLint::CurrentPlace() {
+    const TLexicalAnalyser::TTokenStart start = Lexer.Start();
+    TKeptPlace kept{{start.Line, start.Column, start.Line, start.Column}, {}};
+    if (LinesWanted) {
+        kept.Excerpt = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
+    }
+    return kept;
+}
+
+TMapLint::TKeptPlace TMapLint::PlaneStartPlace(std::size_t plane) const {
+    const TLexicalAnalyser::TTokenStart& start = PlaneStarts[plane];
+    return {{start.Line, start.Column, start.Line, start.Column},
+            LinesWanted ? PlaneLines[plane] : std::string()};
+}
+
+void TMapLint::Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where) {
+    Sink.Report({kind, TSeverity::Warning, std::move(message), {}, where.Place, where.Excerpt});
+}
+
+} // namespace kestrelx

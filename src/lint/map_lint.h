@@ -1,0 +1,148 @@
+// The checks beyond the grammar: faults that pass the grammar and still break
+// a compile or a game (a target that names no entity, a key given twice, a
+// plane without a normal, a texture name too long for a WAD or BSP file, a
+// class that the game does not define or that has the wrong kind).
+//
+// The checker of a tool run calls a TMapLint at the moments of the map that
+// the checks need, each while the token that the moment names is the
+// lexer's current token; the lint keeps what it needs of the map and reports
+// its warnings to the sink of the map, each at the place of its token.
+// Places are computed only for what may be reported: the places of the
+// planes of the current brush only, and cheaply.
+#pragma once
+
+#include "diagnostics/diagnostic.h"
+#include "lexer/lexical_analyser.h"
+#include "lint/brush_planes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace kestrelx {
+
+class TDiagnosticSink;
+class TEntityDefinitions;
+
+struct TLintSettings {
+    // The checks turned off, by their kinds.
+    std::vector<TDiagnosticKind> Disabled;
+    // The classes of the game, when definitions were given; the class rules
+    // run only with them.
+    const TEntityDefinitions* Definitions = nullptr;
+};
+
+class TMapLint {
+public:
+    TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSettings& settings);
+
+    // An entity's "{", with its place and the line that the sink wants of it.
+    void EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt);
+    // The entity's "}" has been matched.
+    void EntityEnd();
+    // The current token is a key, then its value.
+    void KeyRead();
+    void ValueRead();
+    // The "{" of a brush.
+    void BrushBegin();
+    void BrushComplete();
+    // The check of the brush stopped at an error, before it is written.
+    void BrushBroken();
+    // The current token is a plane's first "(".
+    void PlaneBegin() {
+        if (PlaneRules) {
+            PlaneStarts.push_back(Lexer.Start());
+            if (LinesWanted) {
+                KeepPlaneLine();
+            }
+        }
+    }
+    // The current token is the plane's texture.
+    void TextureRead() {
+        if (TextureRule && Lexer.Token().size() > LongestWadTexture) {
+            KeepLongTexture();
+        }
+    }
+    // The token after the plane's second flag begins Quake 2's surface
+    // numbers.
+    void SurfaceNumbersBegin() { SurfaceNumbers = true; }
+    void PlaneComplete(const TBrushPlanes::TPoints& points) {
+        if (TexturePending) {
+            JudgeTexture();
+        }
+        if (PlaneRules) {
+            Planes.AddPlane(points, PlaneStarts.size() - 1);
+        }
+    }
+    // After the last entity.
+    void MapEnd();
+
+    // The longest texture name of a WAD or BSP file, whose 16 bytes hold its
+    // end too, and of a Quake 2 plane, which names a texture by its path in
+    // 32 bytes.
+    static constexpr std::size_t LongestWadTexture = 15;
+    static constexpr std::size_t LongestPathTexture = 31;
+
+private:
+    enum class TKeyKind : std::uint8_t { ClassName, Target, TargetName, Other };
+
+    struct TKeptPlace {
+        TDiagnosticPlace Place;
+        std::string Excerpt;
+    };
+    struct TTarget {
+        std::string Value;
+        TKeptPlace Where;
+    };
+
+    bool IsOn(TDiagnosticKind kind) const;
+    void KeepPlaneLine();
+    void KeepLongTexture();
+    void JudgeTexture();
+    void JudgeEntityClass();
+    void JudgeDefinedClass(const std::string& className);
+    TKeptPlace CurrentPlace();
+    TKeptPlace PlaneStartPlace(std::size_t plane) const;
+    void Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where);
+
+    TLexicalAnalyser& Lexer;
+    TDiagnosticSink& Sink;
+    const TEntityDefinitions* Definitions;
+    // Indexed by the kinds' order in LintKinds.
+    bool On[std::size(LintKinds)] = {};
+    bool PlaneRules;
+    bool TextureRule;
+    bool LinesWanted;
+
+    // Of the entity under way.
+    std::int64_t EntityNumber = 0;
+    TKeptPlace EntityWhere;
+    std::optional<std::string> ClassName;
+    bool HasBrushes = false;
+    TKeyKind LastKey = TKeyKind::Other;
+    std::unordered_set<std::string> Keys;
+    std::vector<std::string> EntityTargetNames;
+
+    // Of the map: the target names of the entities matched, and every
+    // target value in the map's order.
+    std::unordered_set<std::string> TargetNames;
+    std::vector<TTarget> Targets;
+
+    // Of the brush and the plane under way.
+    TBrushPlanes Planes;
+    // The places of the planes' first "(", and for a sink that counts
+    // columns in characters the bytes of its line before each.
+    std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;
+    std::vector<std::string> PlaneLines;
+    std::vector<TPlaneFinding> Findings;
+    bool TexturePending = false;
+    bool SurfaceNumbers = false;
+    std::string Texture;
+    TKeptPlace TextureWhere;
+};
+
+} // namespace kestrelx
