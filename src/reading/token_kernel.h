@@ -90,9 +90,11 @@ inline constexpr auto SpreadBits = [] {
 
 // The class of the token that the blank at each place of a block ends: the
 // count of the classes that it does not fit, each class wider than the one
-// before (TTokenClass).
+// before (TTokenClass). One place more than the block holds: the place of
+// no blank, where the writing of the index runs past the last token.
 struct TClassesAt {
-    alignas(8) TTokenClass At[BlockBytes];
+    static constexpr unsigned Places = BlockBytes + 8;
+    alignas(8) TTokenClass At[Places];
 
     TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
         constexpr unsigned ByteBits = 8;
@@ -104,40 +106,36 @@ struct TClassesAt {
                                           SpreadBits[(notNumberText >> shift) & ByteMask];
             std::memcpy(At + ByteBits * word, &classes, sizeof classes);
         }
+        At[BlockBytes] = TTokenClass::Other;
     }
 };
 
-// Writes the place of each marked byte as the begin of the next tokens, in
-// order, eight at a time without a test between them: a word of fewer marks
-// writes to no purpose behind the last, where the index keeps room
-// (TTokenIndex::MakeRoomFor).
-inline std::size_t WriteBegins(std::uint64_t marks, std::uint32_t base, TIndexedToken* tokens) {
-    const auto count = static_cast<unsigned>(std::popcount(marks));
+// Writes the place of each marked begin as the begin of the next tokens, and
+// of each marked end, with its class, as the end of the next tokens to end,
+// in order, eight of each at a time without a test between them: where a
+// block holds fewer, the loop writes to no purpose behind the last, where the
+// index keeps room (TTokenIndex::MakeRoomFor) and no entry is complete yet.
+// Begins and ends go in one loop: in a block they are about as many.
+inline void WriteTokens(std::uint64_t begins, std::uint64_t ends, std::uint32_t base,
+                        const TClassesAt& classes, TTokenIndex& index) {
+    TIndexedToken* const begun = index.Tokens.data() + index.BeginCount;
+    TIndexedToken* const ended = index.Tokens.data() + index.EndCount;
+    const auto beginCount = static_cast<unsigned>(std::popcount(begins));
+    const auto endCount = static_cast<unsigned>(std::popcount(ends));
+    const unsigned count = beginCount > endCount ? beginCount : endCount;
     constexpr unsigned Step = 8;
     for (unsigned written = 0; written < count; written += Step) {
         for (unsigned i = 0; i < Step; ++i) {
-            tokens[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(marks));
-            marks &= marks - 1;
-        }
-    }
-    return count;
-}
-
-// The same for the blanks that end tokens, with each token's class.
-inline std::size_t WriteEnds(std::uint64_t ends, std::uint32_t base, const TClassesAt& classes,
-                             TIndexedToken* tokens) {
-    const auto count = static_cast<unsigned>(std::popcount(ends));
-    constexpr unsigned Step = 8;
-    constexpr unsigned PlaceBits = 63;
-    for (unsigned written = 0; written < count; written += Step) {
-        for (unsigned i = 0; i < Step; ++i) {
-            const auto at = static_cast<unsigned>(std::countr_zero(ends)) & PlaceBits;
-            tokens[written + i].End = base + at;
-            tokens[written + i].Class = classes.At[at];
+            begun[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(begins));
+            begins &= begins - 1;
+            const auto at = static_cast<unsigned>(std::countr_zero(ends));
+            ended[written + i].End = base + at;
+            ended[written + i].Class = classes.At[at];
             ends &= ends - 1;
         }
     }
-    return count;
+    index.BeginCount += beginCount;
+    index.EndCount += endCount;
 }
 
 // Line ends are few: one at a time.
@@ -220,8 +218,9 @@ struct TClassCarries {
 // scan must read, or the whole block; returns the place where it stopped.
 // Built into the loop over the blocks, which keeps its constants in
 // registers.
-[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks, bool modern,
-                              TScanState& state, TTokenIndex& index) {
+[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks,
+                                                     bool modern, TScanState& state,
+                                                     TTokenIndex& index) {
     const bool inToken = state.Mode == TScanState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
     const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
@@ -237,12 +236,9 @@ struct TClassCarries {
     }
     const TClassCarries carries(masks, tokenBytes & read, starts, inToken, state);
     const auto base = static_cast<std::uint32_t>(at);
-    TIndexedToken* const tokens = index.Tokens.data();
-    index.BeginCount += WriteBegins(starts & read, base, tokens + index.BeginCount);
-    index.EndCount +=
-        WriteEnds(masks.Blank & afterToken & read, base,
-                  TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
-                  tokens + index.EndCount);
+    WriteTokens(starts & read, masks.Blank & afterToken & read, base,
+                TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
+                index);
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
     carries.Leave(cut, state);
