@@ -55,6 +55,31 @@ struct TBytes64 {
     TBytes64 operator|(const TBytes64& other) const {
         return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};
     }
+    // 0 or 1 in each byte: the bit of the mask at its place.
+    static __m256i SpreadHalf(std::uint32_t marks) {
+        // Byte i of the result takes byte i / 8 of the marks, then its bit
+        // i % 8; each 16-byte lane sees the four bytes of the marks.
+        const __m256i byteOfPlace =
+            _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303);
+        const __m256i bitOfPlace = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+        const __m256i spread =
+            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(marks)), byteOfPlace);
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfPlace), bitOfPlace);
+    }
+    // Each place: how many of the three masks mark it. Equal bytes are all
+    // ones, -1: the count is the sum taken from zero.
+    static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                           TTokenClass* counts) {
+        for (unsigned half = 0; half < 2; ++half) {
+            const unsigned shift = half * static_cast<unsigned>(VectorBytes);
+            const __m256i sum = _mm256_add_epi8(
+                _mm256_add_epi8(SpreadHalf(static_cast<std::uint32_t>(first >> shift)),
+                                SpreadHalf(static_cast<std::uint32_t>(second >> shift))),
+                SpreadHalf(static_cast<std::uint32_t>(third >> shift)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + shift),
+                                _mm256_sub_epi8(_mm256_setzero_si256(), sum));
+        }
+    }
     std::uint64_t Bits() const {
         return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(Low))} |
                std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(High))} << VectorBytes;

@@ -88,6 +88,27 @@ inline constexpr auto SpreadBits = [] {
     return spread;
 }();
 
+// Each place of a block: how many of the three masks mark it. A wrapper
+// with the vector operations for it does it in CountMarks of its own; the
+// others spread each byte of the masks by a table.
+template <typename TBlock>
+void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                TTokenClass* counts) {
+    if constexpr (requires { TBlock::CountMarks(first, second, third, counts); }) {
+        TBlock::CountMarks(first, second, third, counts);
+    } else {
+        constexpr unsigned ByteBits = 8;
+        constexpr std::uint64_t ByteMask = 0xFF;
+        for (unsigned word = 0; word < BlockBytes / ByteBits; ++word) {
+            const unsigned shift = ByteBits * word;
+            const std::uint64_t sums = SpreadBits[(first >> shift) & ByteMask] +
+                                       SpreadBits[(second >> shift) & ByteMask] +
+                                       SpreadBits[(third >> shift) & ByteMask];
+            std::memcpy(counts + ByteBits * word, &sums, sizeof sums);
+        }
+    }
+}
+
 // The class of the token that the blank at each place of a block ends: the
 // count of the classes that it does not fit, each class wider than the one
 // before (TTokenClass). One place more than the block holds: the place of
@@ -97,15 +118,7 @@ struct TClassesAt {
     alignas(8) TTokenClass At[Places];
 
     TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
-        constexpr unsigned ByteBits = 8;
-        constexpr std::uint64_t ByteMask = 0xFF;
-        for (unsigned word = 0; word < BlockBytes / ByteBits; ++word) {
-            const unsigned shift = ByteBits * word;
-            const std::uint64_t classes = SpreadBits[(notDigits >> shift) & ByteMask] +
-                                          SpreadBits[(notDecimal >> shift) & ByteMask] +
-                                          SpreadBits[(notNumberText >> shift) & ByteMask];
-            std::memcpy(At + ByteBits * word, &classes, sizeof classes);
-        }
+        CountMarks<TBytes64>(notDigits, notDecimal, notNumberText, At);
         At[BlockBytes] = TTokenClass::Other;
     }
 };
