@@ -30,8 +30,32 @@ namespace kestrelx {
 
 namespace avx2_kernel {
 
+// Each byte value in every byte of a vector. The table is not const, so
+// that the compiler takes each constant of the kernel from memory as an
+// operand of the instruction that needs it: held in registers, the
+// constants are more than there are registers, and it would build them
+// anew for every block.
+struct alignas(32) TEveryByte {
+    unsigned char Bytes[32];
+};
+constinit std::array<TEveryByte, 256> EveryByte = [] {
+    std::array<TEveryByte, 256> every{};
+    for (unsigned value = 0; value < every.size(); ++value) {
+        for (unsigned char& byte : every[value].Bytes) {
+            byte = static_cast<unsigned char>(value);
+        }
+    }
+    return every;
+}();
+
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
+
+    static __m256i Every(char byte) {
+        return _mm256_load_si256(
+            reinterpret_cast<const __m256i*>(EveryByte[static_cast<unsigned char>(byte)].Bytes));
+    }
+
     __m256i Low;
     __m256i High;
 
@@ -40,17 +64,16 @@ struct TBytes64 {
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + VectorBytes))};
     }
     TBytes64 Equal(char byte) const {
-        const __m256i every = _mm256_set1_epi8(byte);
+        const __m256i every = Every(byte);
         return {_mm256_cmpeq_epi8(Low, every), _mm256_cmpeq_epi8(High, every)};
     }
-    static __m256i Within(__m256i v, __m256i lows, __m256i highs) {
-        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(v, lows), v),
-                                _mm256_cmpeq_epi8(_mm256_min_epu8(v, highs), v));
-    }
+    // For a range of bytes below 0x7F, compared as signed bytes: the bytes
+    // from 0x80 on are below it.
     TBytes64 InRange(char low, char high) const {
-        const __m256i lows = _mm256_set1_epi8(low);
-        const __m256i highs = _mm256_set1_epi8(high);
-        return {Within(Low, lows, highs), Within(High, lows, highs)};
+        const __m256i below = Every(static_cast<char>(low - 1));
+        const __m256i above = Every(static_cast<char>(high + 1));
+        return {_mm256_and_si256(_mm256_cmpgt_epi8(Low, below), _mm256_cmpgt_epi8(above, Low)),
+                _mm256_and_si256(_mm256_cmpgt_epi8(High, below), _mm256_cmpgt_epi8(above, High))};
     }
     TBytes64 operator|(const TBytes64& other) const {
         return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};

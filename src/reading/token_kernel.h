@@ -6,7 +6,8 @@
 //
 //   static TBytes64 Load(const char* bytes)     64 bytes, any alignment
 //   TBytes64 Equal(char byte) const             each byte: all ones when equal
-//   TBytes64 InRange(char low, char high) const each byte: all ones within
+//   TBytes64 InRange(char low, char high) const each byte: all ones within,
+//                                               for the digits' range
 //   TBytes64 operator|(TBytes64) const
 //   std::uint64_t Bits() const                  the top bit of each byte
 //
@@ -31,11 +32,13 @@ inline constexpr std::size_t BlockBytes = KernelBlockBytes;
 
 struct TBlockMasks {
     std::uint64_t Blank;
+    // Double quotes, slashes and NULs: a token that begins with one of them
+    // is read by the scan, and a NUL ends any token.
+    std::uint64_t QuoteSlashOrNul;
+    // The NULs alone, found only where the block holds one of the three.
     std::uint64_t Nul;
-    // Double quotes and slashes, which change how a token that begins with
-    // one is read.
-    std::uint64_t QuoteOrSlash;
     std::uint64_t CarriageReturn;
+    // Only of a modern map, where a line feed alone ends a line.
     std::uint64_t LineFeed;
     std::uint64_t Digit;
     std::uint64_t Sign;
@@ -44,19 +47,20 @@ struct TBlockMasks {
     std::uint64_t NumberByte;
 };
 
-inline TBlockMasks MasksOf(const char* bytes) {
+inline TBlockMasks MasksOf(const char* bytes, bool modern) {
     const TBytes64 block = TBytes64::Load(bytes);
     const TBytes64 carriageReturn = block.Equal('\r');
     const TBytes64 lineFeed = block.Equal('\n');
     const TBytes64 digit = block.InRange('0', '9');
     const TBytes64 sign = block.Equal('+') | block.Equal('-');
     const TBytes64 point = block.Equal('.');
+    const TBytes64 nul = block.Equal('\0');
     TBlockMasks masks;
     masks.Blank = (carriageReturn | lineFeed | block.Equal('\t') | block.Equal(' ')).Bits();
-    masks.Nul = block.Equal('\0').Bits();
-    masks.QuoteOrSlash = (block.Equal('"') | block.Equal('/')).Bits();
+    masks.QuoteSlashOrNul = (block.Equal('"') | block.Equal('/') | nul).Bits();
+    masks.Nul = masks.QuoteSlashOrNul != 0 ? nul.Bits() : 0;
     masks.CarriageReturn = carriageReturn.Bits();
-    masks.LineFeed = lineFeed.Bits();
+    masks.LineFeed = modern ? lineFeed.Bits() : 0;
     masks.Digit = digit.Bits();
     masks.Sign = sign.Bits();
     masks.Point = point.Bits();
@@ -238,7 +242,7 @@ struct TClassCarries {
     const std::uint64_t tokenBytes = ~masks.Blank;
     const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
     const std::uint64_t starts = tokenBytes & ~afterToken;
-    const std::uint64_t scanned = (starts & masks.QuoteOrSlash) | masks.Nul;
+    const std::uint64_t scanned = (starts & masks.QuoteSlashOrNul) | masks.Nul;
     const unsigned cut = scanned == 0 ? 64U : static_cast<unsigned>(std::countr_zero(scanned));
     const std::uint64_t read = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
 
@@ -270,28 +274,38 @@ struct TClassCarries {
     return at + cut;
 }
 
-// Stage 1 over window[from, limit): whole blocks of 64 bytes. Returns the
-// place where it stopped, less than a block before limit.
-inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t limit,
-                               TMapDialect dialect, TScanState& state, TTokenIndex& index) {
-    const bool modern = dialect == TMapDialect::Modern;
+// Stage 1 over window[from, limit) in one dialect: whole blocks of 64
+// bytes. Returns the place where it stopped, less than a block before limit.
+template <TMapDialect Dialect>
+std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size_t limit,
+                                 TScanState& state, TTokenIndex& index) {
+    constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
     while (at + BlockBytes <= limit) {
-        const TBlockMasks masks = MasksOf(window + at);
+        const TBlockMasks masks = MasksOf(window + at, Modern);
         switch (state.Mode) {
         case TScanState::TMode::Comment:
-            at = PassOverComment(masks, modern, at, state);
+            at = PassOverComment(masks, Modern, at, state);
             continue;
         case TScanState::TMode::Between:
         case TScanState::TMode::Plain:
             break;
         default:
-            at = ScanOneToken(window, at, limit, dialect, state, index);
+            at = ScanOneToken(window, at, limit, Dialect, state, index);
             continue;
         }
-        const std::size_t stop = IndexBlock(at, masks, modern, state, index);
+        const std::size_t stop = IndexBlock(at, masks, Modern, state, index);
         at = stop == at + BlockBytes ? stop
-                                     : ScanOneToken(window, stop, limit, dialect, state, index);
+                                     : ScanOneToken(window, stop, limit, Dialect, state, index);
     }
     return at;
+}
+
+// The loop over the blocks is built once for each dialect, so that the
+// classic one makes no mask of the line feeds.
+inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t limit,
+                               TMapDialect dialect, TScanState& state, TTokenIndex& index) {
+    return dialect == TMapDialect::Modern
+               ? IndexBlocksOfDialect<TMapDialect::Modern>(window, from, limit, state, index)
+               : IndexBlocksOfDialect<TMapDialect::Classic>(window, from, limit, state, index);
 }
