@@ -113,6 +113,9 @@ void TLexicalAnalyser::IndexMore() {
 // follows, at the end of the last line: before the last line end when
 // nothing follows it.
 void TLexicalAnalyser::IndexEndOfData() {
+    // The byte behind the data may be left from bytes that the window has
+    // dropped; TokenIsByte reads it.
+    Window[DataEnd] = '\0';
     Index.MakeRoomFor(1);
     ScanEndOfData(Window, DataEnd, State, Index);
     std::size_t endAt = DataEnd;
