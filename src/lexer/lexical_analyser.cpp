@@ -163,10 +163,7 @@ void TLexicalAnalyser::DropReadBytes() {
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
         return;
     }
-    std::size_t lineEnds = 0;
-    while (lineEnds < Index.LineEndCount && Index.LineEnds[lineEnds] < keepFrom) {
-        ++lineEnds;
-    }
+    const auto lineEnds = static_cast<std::size_t>(LineEndsBefore(keepFrom));
     if (lineEnds > 0) {
         const std::size_t last = Index.LineEnds[lineEnds - 1];
         FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));
