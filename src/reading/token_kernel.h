@@ -11,6 +11,10 @@
 //   TBytes64 operator|(TBytes64) const
 //   std::uint64_t Bits() const                  the top bit of each byte
 //
+// A wrapper may instead declare ClassifiesByTable, to have the masks made
+// from a table of the classes of each byte value, and then needs only Load,
+// Equal and Bits; and it may give CountMarks (see there) of its own.
+//
 // A block of 64 bytes is read by bit operations on its masks alone when the
 // reading stands between tokens or inside a plain one and no token in it
 // begins with a double quote or a slash and no NUL stands in it: nearly every
@@ -47,14 +51,16 @@ struct TBlockMasks {
     std::uint64_t NumberByte;
 };
 
-inline TBlockMasks MasksOf(const char* bytes, bool modern) {
-    const TBytes64 block = TBytes64::Load(bytes);
-    const TBytes64 carriageReturn = block.Equal('\r');
-    const TBytes64 lineFeed = block.Equal('\n');
-    const TBytes64 digit = block.InRange('0', '9');
-    const TBytes64 sign = block.Equal('+') | block.Equal('-');
-    const TBytes64 point = block.Equal('.');
-    const TBytes64 nul = block.Equal('\0');
+// The masks by vector compares.
+template <typename TBlock>
+[[gnu::always_inline]] inline TBlockMasks MasksByCompares(const char* bytes, bool modern) {
+    const TBlock block = TBlock::Load(bytes);
+    const TBlock carriageReturn = block.Equal('\r');
+    const TBlock lineFeed = block.Equal('\n');
+    const TBlock digit = block.InRange('0', '9');
+    const TBlock sign = block.Equal('+') | block.Equal('-');
+    const TBlock point = block.Equal('.');
+    const TBlock nul = block.Equal('\0');
     TBlockMasks masks;
     masks.Blank = (carriageReturn | lineFeed | block.Equal('\t') | block.Equal(' ')).Bits();
     masks.QuoteSlashOrNul = (block.Equal('"') | block.Equal('/') | nul).Bits();
@@ -66,6 +72,112 @@ inline TBlockMasks MasksOf(const char* bytes, bool modern) {
     masks.Point = point.Bits();
     masks.NumberByte = (digit | sign | point | block.Equal('e') | block.Equal('E')).Bits();
     return masks;
+}
+
+// The masks by a table, for a wrapper without vector compares: the eight
+// masks but the NULs', each a bit of a byte's classes.
+enum TByteClassBit : unsigned {
+    BlankBit,
+    QuoteSlashOrNulBit,
+    CarriageReturnBit,
+    LineFeedBit,
+    DigitBit,
+    SignBit,
+    PointBit,
+    NumberByteBit,
+};
+
+inline constexpr unsigned ClassesOf(unsigned char byte) {
+    const bool digit = byte >= '0' && byte <= '9';
+    const bool sign = byte == '+' || byte == '-';
+    const bool point = byte == '.';
+    const bool blank = byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
+    const bool quoteSlashOrNul = byte == '"' || byte == '/' || byte == '\0';
+    const bool numberByte = digit || sign || point || byte == 'e' || byte == 'E';
+    return unsigned{blank} << BlankBit | unsigned{quoteSlashOrNul} << QuoteSlashOrNulBit |
+           unsigned{byte == '\r'} << CarriageReturnBit | unsigned{byte == '\n'} << LineFeedBit |
+           unsigned{digit} << DigitBit | unsigned{sign} << SignBit | unsigned{point} << PointBit |
+           unsigned{numberByte} << NumberByteBit;
+}
+
+// For the byte at each place of a word of eight bytes, and each byte value:
+// each class of the value in a byte of its own, as the bit of the place.
+inline constexpr std::size_t WordBytes = 8;
+inline constexpr auto ClassesAtPlace = [] {
+    std::array<std::array<std::uint64_t, 256>, WordBytes> table{};
+    for (unsigned place = 0; place < WordBytes; ++place) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const unsigned classes = ClassesOf(static_cast<unsigned char>(value));
+            for (unsigned bit = 0; bit < WordBytes; ++bit) {
+                table[place][value] |= std::uint64_t{(classes >> bit) & 1U}
+                                       << (WordBytes * bit + place);
+            }
+        }
+    }
+    return table;
+}();
+
+// Transposes the eight words as a matrix of eight by eight bytes, by
+// swapping ever smaller blocks of it.
+inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
+    constexpr std::uint64_t Low32 = 0x00000000FFFFFFFF;
+    constexpr std::uint64_t Low16 = 0x0000FFFF0000FFFF;
+    constexpr std::uint64_t Low8 = 0x00FF00FF00FF00FF;
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 4];
+        words[i] = (a & Low32) | (b << 32U);
+        words[i + 4] = (a >> 32U) | (b & ~Low32);
+    }
+    for (const unsigned i : {0U, 1U, 4U, 5U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 2];
+        words[i] = (a & Low16) | ((b << 16U) & ~Low16);
+        words[i + 2] = ((a >> 16U) & Low16) | (b & ~Low16);
+    }
+    for (const unsigned i : {0U, 2U, 4U, 6U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 1];
+        words[i] = (a & Low8) | ((b << 8U) & ~Low8);
+        words[i + 1] = ((a >> 8U) & Low8) | (b & ~Low8);
+    }
+}
+
+// Each word of eight bytes gathers the classes of its bytes, a byte for
+// each class; transposed, the words are the masks.
+[[gnu::always_inline]] inline TBlockMasks MasksByTable(const char* bytes, bool modern) {
+    std::array<std::uint64_t, WordBytes> words{};
+    for (unsigned word = 0; word < WordBytes; ++word) {
+        std::uint64_t classes = 0;
+        for (unsigned place = 0; place < WordBytes; ++place) {
+            classes |=
+                ClassesAtPlace[place][static_cast<unsigned char>(bytes[WordBytes * word + place])];
+        }
+        words[word] = classes;
+    }
+    TransposeBytes(words);
+    TBlockMasks masks;
+    masks.Blank = words[BlankBit];
+    masks.QuoteSlashOrNul = words[QuoteSlashOrNulBit];
+    masks.Nul = masks.QuoteSlashOrNul != 0 ? TBytes64::Load(bytes).Equal('\0').Bits() : 0;
+    masks.CarriageReturn = words[CarriageReturnBit];
+    masks.LineFeed = modern ? words[LineFeedBit] : 0;
+    masks.Digit = words[DigitBit];
+    masks.Sign = words[SignBit];
+    masks.Point = words[PointBit];
+    masks.NumberByte = words[NumberByteBit];
+    return masks;
+}
+
+// A wrapper whose compares cost more than a table (ClassifiesByTable) has
+// its masks made by the table.
+template <typename TBlock>
+[[gnu::always_inline]] inline TBlockMasks MasksOf(const char* bytes, bool modern) {
+    if constexpr (requires { TBlock::ClassifiesByTable; }) {
+        return MasksByTable(bytes, modern);
+    } else {
+        return MasksByCompares<TBlock>(bytes, modern);
+    }
 }
 
 // The sum of the token bytes, the bytes that do not fit a class and the
@@ -282,7 +394,7 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
     constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
     while (at + BlockBytes <= limit) {
-        const TBlockMasks masks = MasksOf(window + at, Modern);
+        const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
         switch (state.Mode) {
         case TScanState::TMode::Comment:
             at = PassOverComment(masks, Modern, at, state);
