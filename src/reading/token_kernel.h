@@ -386,6 +386,52 @@ struct TClassCarries {
     return at + cut;
 }
 
+// A quoted token closed within the 64 bytes after its quote, before limit,
+// is read by masks: it ends after its closing quote, or after a line feed of
+// a classic map, which ends no line there. One that a line end or a NUL ends
+// first is left to the scan. Returns the place after the token, or from
+// where it leaves it.
+inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::size_t limit,
+                                    bool modern, TScanState& state, TTokenIndex& index) {
+    const TBytes64 block = TBytes64::Load(window + from + 1);
+    const std::uint64_t lineFeeds = block.Equal('\n').Bits();
+    const std::uint64_t closers = block.Equal('"').Bits() | (modern ? 0 : lineFeeds);
+    const std::uint64_t enders =
+        closers | block.Equal('\r').Bits() | block.Equal('\0').Bits() | (modern ? lineFeeds : 0);
+    if (enders == 0) {
+        return from;
+    }
+    const auto first = static_cast<unsigned>(std::countr_zero(enders));
+    const std::size_t end = from + first + 2;
+    if (((closers >> first) & 1U) == 0 || end > limit) {
+        return from;
+    }
+    TIndexedToken* const tokens = index.Tokens.data();
+    tokens[index.BeginCount++].Begin = static_cast<std::uint32_t>(from);
+    TIndexedToken& token = tokens[index.EndCount++];
+    token.End = static_cast<std::uint32_t>(end);
+    token.Class = TTokenClass::Quoted;
+    state.Mode = TScanState::TMode::Between;
+    state.AfterCarriageReturn = false;
+    return end;
+}
+
+// Where the masks of a block stopped short of its end: a quoted token is
+// read by masks where it can be, any other token by the scan. Kept out of
+// the loop over the blocks, whose registers it would take.
+[[gnu::noinline]] inline std::size_t IndexTokenAtStop(const char* window, std::size_t stop,
+                                                      std::size_t limit, TMapDialect dialect,
+                                                      TScanState& state, TTokenIndex& index) {
+    if (state.Mode == TScanState::TMode::Between && window[stop] == '"') {
+        const std::size_t after =
+            IndexQuotedToken(window, stop, limit, dialect == TMapDialect::Modern, state, index);
+        if (after != stop) {
+            return after;
+        }
+    }
+    return ScanOneToken(window, stop, limit, dialect, state, index);
+}
+
 // Stage 1 over window[from, limit) in one dialect: whole blocks of 64
 // bytes. Returns the place where it stopped, less than a block before limit.
 template <TMapDialect Dialect>
@@ -408,7 +454,7 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
         }
         const std::size_t stop = IndexBlock(at, masks, Modern, state, index);
         at = stop == at + BlockBytes ? stop
-                                     : ScanOneToken(window, stop, limit, Dialect, state, index);
+                                     : IndexTokenAtStop(window, stop, limit, Dialect, state, index);
     }
     return at;
 }
