@@ -121,6 +121,9 @@ void TLexicalAnalyser::IndexMore() {
 // follows, at the end of the last line: before the last line end when
 // nothing follows it.
 void TLexicalAnalyser::IndexEndOfData() {
+    // The byte behind the data may be left from bytes that the window has
+    // dropped; TokenIsByte reads it.
+    Window[DataEnd] = '\0';
     Index.MakeRoomFor(1);
     ScanEndOfData(Window, DataEnd, State, Index);
     std::size_t endAt = DataEnd;
@@ -168,10 +171,7 @@ void TLexicalAnalyser::DropReadBytes() {
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
         return;
     }
-    std::size_t lineEnds = 0;
-    while (lineEnds < Index.LineEndCount && Index.LineEnds[lineEnds] < keepFrom) {
-        ++lineEnds;
-    }
+    const auto lineEnds = static_cast<std::size_t>(LineEndsBefore(keepFrom));
     if (lineEnds > 0) {
         const std::size_t last = Index.LineEnds[lineEnds - 1];
         FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));

@@ -84,9 +84,20 @@ public:
         return word;
     }
     // Whether the current token is the one byte given, a byte other than a
-    // slash (a token of class Stored spans two bytes at least).
+    // slash (a token of class Stored spans two bytes at least) and a double
+    // quote (which begins a quoted token of more bytes).
     bool TokenIsByte(char byte) const {
-        return TokenLength() == 1 && Window[Current->Begin] == byte;
+        // A bracket stands before a space nearly always: its first two bytes
+        // tell it without its length. The window holds a byte behind the
+        // data, which is no space behind the end-of-input token.
+        constexpr auto Space = static_cast<unsigned char>(' ');
+        const auto first = static_cast<unsigned char>(byte);
+        constexpr bool LowFirst = std::endian::native == std::endian::little;
+        const auto beforeSpace =
+            static_cast<std::uint16_t>(LowFirst ? first | Space << 8U : first << 8U | Space);
+        std::uint16_t firstTwo = 0;
+        std::memcpy(&firstTwo, Window + Current->Begin, sizeof firstTwo);
+        return firstTwo == beforeSpace || (TokenLength() == 1 && Window[Current->Begin] == byte);
     }
     // Goes on to the next token; at the end of the input it stays there.
     void NextToken() {

@@ -30,8 +30,32 @@ namespace kestrelx {
 
 namespace avx2_kernel {
 
+// Each byte value in every byte of a vector. The table is not const, so
+// that the compiler takes each constant of the kernel from memory as an
+// operand of the instruction that needs it: held in registers, the
+// constants are more than there are registers, and it would build them
+// anew for every block.
+struct alignas(32) TEveryByte {
+    unsigned char Bytes[32];
+};
+constinit std::array<TEveryByte, 256> EveryByte = [] {
+    std::array<TEveryByte, 256> every{};
+    for (unsigned value = 0; value < every.size(); ++value) {
+        for (unsigned char& byte : every[value].Bytes) {
+            byte = static_cast<unsigned char>(value);
+        }
+    }
+    return every;
+}();
+
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
+
+    static __m256i Every(char byte) {
+        return _mm256_load_si256(
+            reinterpret_cast<const __m256i*>(EveryByte[static_cast<unsigned char>(byte)].Bytes));
+    }
+
     __m256i Low;
     __m256i High;
 
@@ -40,20 +64,44 @@ struct TBytes64 {
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + VectorBytes))};
     }
     TBytes64 Equal(char byte) const {
-        const __m256i every = _mm256_set1_epi8(byte);
+        const __m256i every = Every(byte);
         return {_mm256_cmpeq_epi8(Low, every), _mm256_cmpeq_epi8(High, every)};
     }
-    static __m256i Within(__m256i v, __m256i lows, __m256i highs) {
-        return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(v, lows), v),
-                                _mm256_cmpeq_epi8(_mm256_min_epu8(v, highs), v));
-    }
+    // For a range of bytes below 0x7F, compared as signed bytes: the bytes
+    // from 0x80 on are below it.
     TBytes64 InRange(char low, char high) const {
-        const __m256i lows = _mm256_set1_epi8(low);
-        const __m256i highs = _mm256_set1_epi8(high);
-        return {Within(Low, lows, highs), Within(High, lows, highs)};
+        const __m256i below = Every(static_cast<char>(low - 1));
+        const __m256i above = Every(static_cast<char>(high + 1));
+        return {_mm256_and_si256(_mm256_cmpgt_epi8(Low, below), _mm256_cmpgt_epi8(above, Low)),
+                _mm256_and_si256(_mm256_cmpgt_epi8(High, below), _mm256_cmpgt_epi8(above, High))};
     }
     TBytes64 operator|(const TBytes64& other) const {
         return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};
+    }
+    // 0 or 1 in each byte: the bit of the mask at its place.
+    static __m256i SpreadHalf(std::uint32_t marks) {
+        // Byte i of the result takes byte i / 8 of the marks, then its bit
+        // i % 8; each 16-byte lane sees the four bytes of the marks.
+        const __m256i byteOfPlace =
+            _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303);
+        const __m256i bitOfPlace = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+        const __m256i spread =
+            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(marks)), byteOfPlace);
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfPlace), bitOfPlace);
+    }
+    // Each place: how many of the three masks mark it. Equal bytes are all
+    // ones, -1: the count is the sum taken from zero.
+    static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                           TTokenClass* counts) {
+        for (unsigned half = 0; half < 2; ++half) {
+            const unsigned shift = half * static_cast<unsigned>(VectorBytes);
+            const __m256i sum = _mm256_add_epi8(
+                _mm256_add_epi8(SpreadHalf(static_cast<std::uint32_t>(first >> shift)),
+                                SpreadHalf(static_cast<std::uint32_t>(second >> shift))),
+                SpreadHalf(static_cast<std::uint32_t>(third >> shift)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + shift),
+                                _mm256_sub_epi8(_mm256_setzero_si256(), sum));
+        }
     }
     std::uint64_t Bits() const {
         return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(Low))} |

@@ -1,7 +1,8 @@
-// The portable kernel: 64 bytes as eight 64-bit words, each byte tested by
-// word operations that carry nothing from one byte into the next. Taken
-// where no vector kernel is built or the processor runs none; the tests
-// compare the vector kernels with it.
+// The portable kernel: the masks of 64 bytes from a table of the classes of
+// each byte value (token_kernel.h), and the NULs, where a block may hold
+// one, by word operations on eight 64-bit words that carry nothing from one
+// byte into the next. Taken where no vector kernel is built or the
+// processor runs none; the tests compare the vector kernels with it.
 #include "reading/kernel_dispatch.h"
 
 #include <array>
@@ -40,6 +41,9 @@ std::uint64_t GatheredTopBits(std::uint64_t marks) {
 
 // The bytes, or the marks of the bytes (the top bit of each marked byte).
 struct TBytes64 {
+    // Word operations cost more than a table of the classes of each byte
+    // value, which makes the masks of a block.
+    static constexpr bool ClassifiesByTable = true;
     std::uint64_t Word[Words];
 
     static TBytes64 Load(const char* bytes) {
@@ -61,26 +65,6 @@ struct TBytes64 {
         const std::uint64_t every = Ones * static_cast<unsigned char>(byte);
         for (std::size_t i = 0; i < Words; ++i) {
             marks.Word[i] = ZeroBytes(Word[i] ^ every);
-        }
-        return marks;
-    }
-    // For a range that begins at a multiple of 16 and holds at most 16
-    // values, as the digits do: the bytes that differ from its start only
-    // in their low bits, by at most its length.
-    TBytes64 InRange(char low, char high) const {
-        TBytes64 marks;
-        const std::uint64_t every = Ones * static_cast<unsigned char>(low);
-        const std::uint64_t pastHigh = Ones * (0x80U - static_cast<unsigned>(high - low) - 1U);
-        for (std::size_t i = 0; i < Words; ++i) {
-            const std::uint64_t fromLow = Word[i] ^ every;
-            marks.Word[i] = ~((((fromLow & LowBits) + pastHigh) | fromLow)) & HighBits;
-        }
-        return marks;
-    }
-    TBytes64 operator|(const TBytes64& other) const {
-        TBytes64 marks;
-        for (std::size_t i = 0; i < Words; ++i) {
-            marks.Word[i] = Word[i] | other.Word[i];
         }
         return marks;
     }

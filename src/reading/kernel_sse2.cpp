@@ -16,10 +16,33 @@ namespace kestrelx {
 
 namespace sse2_kernel {
 
+// Each byte value in every byte of a vector. The table is not const, so
+// that the compiler takes each constant of the kernel from memory as an
+// operand of the instruction that needs it: held in registers, the
+// constants are more than there are registers, and it would build them
+// anew for every block.
+struct alignas(16) TEveryByte {
+    unsigned char Bytes[16];
+};
+constinit std::array<TEveryByte, 256> EveryByte = [] {
+    std::array<TEveryByte, 256> every{};
+    for (unsigned value = 0; value < every.size(); ++value) {
+        for (unsigned char& byte : every[value].Bytes) {
+            byte = static_cast<unsigned char>(value);
+        }
+    }
+    return every;
+}();
+
 struct TBytes64 {
     static constexpr std::size_t Vectors = 4;
     static constexpr std::size_t VectorBytes = 16;
     __m128i Vector[Vectors];
+
+    static __m128i Every(char byte) {
+        return _mm_load_si128(
+            reinterpret_cast<const __m128i*>(EveryByte[static_cast<unsigned char>(byte)].Bytes));
+    }
 
     static TBytes64 Load(const char* bytes) {
         TBytes64 block;
@@ -31,22 +54,21 @@ struct TBytes64 {
     }
     TBytes64 Equal(char byte) const {
         TBytes64 marks;
-        const __m128i every = _mm_set1_epi8(byte);
+        const __m128i every = Every(byte);
         for (std::size_t i = 0; i < Vectors; ++i) {
             marks.Vector[i] = _mm_cmpeq_epi8(Vector[i], every);
         }
         return marks;
     }
-    // A byte is within when the larger of it and the low end is the byte
-    // and the smaller of it and the high end is the byte.
+    // For a range of bytes below 0x7F, compared as signed bytes: the bytes
+    // from 0x80 on are below it.
     TBytes64 InRange(char low, char high) const {
         TBytes64 marks;
-        const __m128i lows = _mm_set1_epi8(low);
-        const __m128i highs = _mm_set1_epi8(high);
+        const __m128i below = Every(static_cast<char>(low - 1));
+        const __m128i above = Every(static_cast<char>(high + 1));
         for (std::size_t i = 0; i < Vectors; ++i) {
-            const __m128i v = Vector[i];
-            marks.Vector[i] = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, lows), v),
-                                            _mm_cmpeq_epi8(_mm_min_epu8(v, highs), v));
+            marks.Vector[i] =
+                _mm_and_si128(_mm_cmpgt_epi8(Vector[i], below), _mm_cmpgt_epi8(above, Vector[i]));
         }
         return marks;
     }

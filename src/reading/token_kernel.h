@@ -6,9 +6,14 @@
 //
 //   static TBytes64 Load(const char* bytes)     64 bytes, any alignment
 //   TBytes64 Equal(char byte) const             each byte: all ones when equal
-//   TBytes64 InRange(char low, char high) const each byte: all ones within
+//   TBytes64 InRange(char low, char high) const each byte: all ones within,
+//                                               for the digits' range
 //   TBytes64 operator|(TBytes64) const
 //   std::uint64_t Bits() const                  the top bit of each byte
+//
+// A wrapper may instead declare ClassifiesByTable, to have the masks made
+// from a table of the classes of each byte value, and then needs only Load,
+// Equal and Bits; and it may give CountMarks (see there) of its own.
 //
 // A block of 64 bytes is read by bit operations on its masks alone when the
 // reading stands between tokens or inside a plain one and no token in it
@@ -31,11 +36,13 @@ inline constexpr std::size_t BlockBytes = KernelBlockBytes;
 
 struct TBlockMasks {
     std::uint64_t Blank;
+    // Double quotes, slashes and NULs: a token that begins with one of them
+    // is read by the scan, and a NUL ends any token.
+    std::uint64_t QuoteSlashOrNul;
+    // The NULs alone, found only where the block holds one of the three.
     std::uint64_t Nul;
-    // Double quotes and slashes, which change how a token that begins with
-    // one is read.
-    std::uint64_t QuoteOrSlash;
     std::uint64_t CarriageReturn;
+    // Only of a modern map, where a line feed alone ends a line.
     std::uint64_t LineFeed;
     std::uint64_t Digit;
     std::uint64_t Sign;
@@ -44,24 +51,133 @@ struct TBlockMasks {
     std::uint64_t NumberByte;
 };
 
-inline TBlockMasks MasksOf(const char* bytes) {
-    const TBytes64 block = TBytes64::Load(bytes);
-    const TBytes64 carriageReturn = block.Equal('\r');
-    const TBytes64 lineFeed = block.Equal('\n');
-    const TBytes64 digit = block.InRange('0', '9');
-    const TBytes64 sign = block.Equal('+') | block.Equal('-');
-    const TBytes64 point = block.Equal('.');
+// The masks by vector compares.
+template <typename TBlock>
+[[gnu::always_inline]] inline TBlockMasks MasksByCompares(const char* bytes, bool modern) {
+    const TBlock block = TBlock::Load(bytes);
+    const TBlock carriageReturn = block.Equal('\r');
+    const TBlock lineFeed = block.Equal('\n');
+    const TBlock digit = block.InRange('0', '9');
+    const TBlock sign = block.Equal('+') | block.Equal('-');
+    const TBlock point = block.Equal('.');
+    const TBlock nul = block.Equal('\0');
     TBlockMasks masks;
     masks.Blank = (carriageReturn | lineFeed | block.Equal('\t') | block.Equal(' ')).Bits();
-    masks.Nul = block.Equal('\0').Bits();
-    masks.QuoteOrSlash = (block.Equal('"') | block.Equal('/')).Bits();
+    masks.QuoteSlashOrNul = (block.Equal('"') | block.Equal('/') | nul).Bits();
+    masks.Nul = masks.QuoteSlashOrNul != 0 ? nul.Bits() : 0;
     masks.CarriageReturn = carriageReturn.Bits();
-    masks.LineFeed = lineFeed.Bits();
+    masks.LineFeed = modern ? lineFeed.Bits() : 0;
     masks.Digit = digit.Bits();
     masks.Sign = sign.Bits();
     masks.Point = point.Bits();
     masks.NumberByte = (digit | sign | point | block.Equal('e') | block.Equal('E')).Bits();
     return masks;
+}
+
+// The masks by a table, for a wrapper without vector compares: the eight
+// masks but the NULs', each a bit of a byte's classes.
+enum TByteClassBit : unsigned {
+    BlankBit,
+    QuoteSlashOrNulBit,
+    CarriageReturnBit,
+    LineFeedBit,
+    DigitBit,
+    SignBit,
+    PointBit,
+    NumberByteBit,
+};
+
+inline constexpr unsigned ClassesOf(unsigned char byte) {
+    const bool digit = byte >= '0' && byte <= '9';
+    const bool sign = byte == '+' || byte == '-';
+    const bool point = byte == '.';
+    const bool blank = byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
+    const bool quoteSlashOrNul = byte == '"' || byte == '/' || byte == '\0';
+    const bool numberByte = digit || sign || point || byte == 'e' || byte == 'E';
+    return unsigned{blank} << BlankBit | unsigned{quoteSlashOrNul} << QuoteSlashOrNulBit |
+           unsigned{byte == '\r'} << CarriageReturnBit | unsigned{byte == '\n'} << LineFeedBit |
+           unsigned{digit} << DigitBit | unsigned{sign} << SignBit | unsigned{point} << PointBit |
+           unsigned{numberByte} << NumberByteBit;
+}
+
+// For the byte at each place of a word of eight bytes, and each byte value:
+// each class of the value in a byte of its own, as the bit of the place.
+inline constexpr std::size_t WordBytes = 8;
+inline constexpr auto ClassesAtPlace = [] {
+    std::array<std::array<std::uint64_t, 256>, WordBytes> table{};
+    for (unsigned place = 0; place < WordBytes; ++place) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const unsigned classes = ClassesOf(static_cast<unsigned char>(value));
+            for (unsigned bit = 0; bit < WordBytes; ++bit) {
+                table[place][value] |= std::uint64_t{(classes >> bit) & 1U}
+                                       << (WordBytes * bit + place);
+            }
+        }
+    }
+    return table;
+}();
+
+// Transposes the eight words as a matrix of eight by eight bytes, by
+// swapping ever smaller blocks of it.
+inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
+    constexpr std::uint64_t Low32 = 0x00000000FFFFFFFF;
+    constexpr std::uint64_t Low16 = 0x0000FFFF0000FFFF;
+    constexpr std::uint64_t Low8 = 0x00FF00FF00FF00FF;
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 4];
+        words[i] = (a & Low32) | (b << 32U);
+        words[i + 4] = (a >> 32U) | (b & ~Low32);
+    }
+    for (const unsigned i : {0U, 1U, 4U, 5U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 2];
+        words[i] = (a & Low16) | ((b << 16U) & ~Low16);
+        words[i + 2] = ((a >> 16U) & Low16) | (b & ~Low16);
+    }
+    for (const unsigned i : {0U, 2U, 4U, 6U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 1];
+        words[i] = (a & Low8) | ((b << 8U) & ~Low8);
+        words[i + 1] = ((a >> 8U) & Low8) | (b & ~Low8);
+    }
+}
+
+// Each word of eight bytes gathers the classes of its bytes, a byte for
+// each class; transposed, the words are the masks.
+[[gnu::always_inline]] inline TBlockMasks MasksByTable(const char* bytes, bool modern) {
+    std::array<std::uint64_t, WordBytes> words{};
+    for (unsigned word = 0; word < WordBytes; ++word) {
+        std::uint64_t classes = 0;
+        for (unsigned place = 0; place < WordBytes; ++place) {
+            classes |=
+                ClassesAtPlace[place][static_cast<unsigned char>(bytes[WordBytes * word + place])];
+        }
+        words[word] = classes;
+    }
+    TransposeBytes(words);
+    TBlockMasks masks;
+    masks.Blank = words[BlankBit];
+    masks.QuoteSlashOrNul = words[QuoteSlashOrNulBit];
+    masks.Nul = masks.QuoteSlashOrNul != 0 ? TBytes64::Load(bytes).Equal('\0').Bits() : 0;
+    masks.CarriageReturn = words[CarriageReturnBit];
+    masks.LineFeed = modern ? words[LineFeedBit] : 0;
+    masks.Digit = words[DigitBit];
+    masks.Sign = words[SignBit];
+    masks.Point = words[PointBit];
+    masks.NumberByte = words[NumberByteBit];
+    return masks;
+}
+
+// A wrapper whose compares cost more than a table (ClassifiesByTable) has
+// its masks made by the table.
+template <typename TBlock>
+[[gnu::always_inline]] inline TBlockMasks MasksOf(const char* bytes, bool modern) {
+    if constexpr (requires { TBlock::ClassifiesByTable; }) {
+        return MasksByTable(bytes, modern);
+    } else {
+        return MasksByCompares<TBlock>(bytes, modern);
+    }
 }
 
 // The sum of the token bytes, the bytes that do not fit a class and the
@@ -88,56 +204,67 @@ inline constexpr auto SpreadBits = [] {
     return spread;
 }();
 
-// The class of the token that the blank at each place of a block ends: the
-// count of the classes that it does not fit, each class wider than the one
-// before (TTokenClass).
-struct TClassesAt {
-    alignas(8) TTokenClass At[BlockBytes];
-
-    TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
+// Each place of a block: how many of the three masks mark it. A wrapper
+// with the vector operations for it does it in CountMarks of its own; the
+// others spread each byte of the masks by a table.
+template <typename TBlock>
+void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                TTokenClass* counts) {
+    if constexpr (requires { TBlock::CountMarks(first, second, third, counts); }) {
+        TBlock::CountMarks(first, second, third, counts);
+    } else {
         constexpr unsigned ByteBits = 8;
         constexpr std::uint64_t ByteMask = 0xFF;
         for (unsigned word = 0; word < BlockBytes / ByteBits; ++word) {
             const unsigned shift = ByteBits * word;
-            const std::uint64_t classes = SpreadBits[(notDigits >> shift) & ByteMask] +
-                                          SpreadBits[(notDecimal >> shift) & ByteMask] +
-                                          SpreadBits[(notNumberText >> shift) & ByteMask];
-            std::memcpy(At + ByteBits * word, &classes, sizeof classes);
+            const std::uint64_t sums = SpreadBits[(first >> shift) & ByteMask] +
+                                       SpreadBits[(second >> shift) & ByteMask] +
+                                       SpreadBits[(third >> shift) & ByteMask];
+            std::memcpy(counts + ByteBits * word, &sums, sizeof sums);
         }
+    }
+}
+
+// The class of the token that the blank at each place of a block ends: the
+// count of the classes that it does not fit, each class wider than the one
+// before (TTokenClass). One place more than the block holds: the place of
+// no blank, where the writing of the index runs past the last token.
+struct TClassesAt {
+    static constexpr unsigned Places = BlockBytes + 8;
+    alignas(8) TTokenClass At[Places];
+
+    TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
+        CountMarks<TBytes64>(notDigits, notDecimal, notNumberText, At);
+        At[BlockBytes] = TTokenClass::Other;
     }
 };
 
-// Writes the place of each marked byte as the begin of the next tokens, in
-// order, eight at a time without a test between them: a word of fewer marks
-// writes to no purpose behind the last, where the index keeps room
-// (TTokenIndex::MakeRoomFor).
-inline std::size_t WriteBegins(std::uint64_t marks, std::uint32_t base, TIndexedToken* tokens) {
-    const auto count = static_cast<unsigned>(std::popcount(marks));
+// Writes the place of each marked begin as the begin of the next tokens, and
+// of each marked end, with its class, as the end of the next tokens to end,
+// in order, eight of each at a time without a test between them: where a
+// block holds fewer, the loop writes to no purpose behind the last, where the
+// index keeps room (TTokenIndex::MakeRoomFor) and no entry is complete yet.
+// Begins and ends go in one loop: in a block they are about as many.
+inline void WriteTokens(std::uint64_t begins, std::uint64_t ends, std::uint32_t base,
+                        const TClassesAt& classes, TTokenIndex& index) {
+    TIndexedToken* const begun = index.Tokens.data() + index.BeginCount;
+    TIndexedToken* const ended = index.Tokens.data() + index.EndCount;
+    const auto beginCount = static_cast<unsigned>(std::popcount(begins));
+    const auto endCount = static_cast<unsigned>(std::popcount(ends));
+    const unsigned count = beginCount > endCount ? beginCount : endCount;
     constexpr unsigned Step = 8;
     for (unsigned written = 0; written < count; written += Step) {
         for (unsigned i = 0; i < Step; ++i) {
-            tokens[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(marks));
-            marks &= marks - 1;
-        }
-    }
-    return count;
-}
-
-// The same for the blanks that end tokens, with each token's class.
-inline std::size_t WriteEnds(std::uint64_t ends, std::uint32_t base, const TClassesAt& classes,
-                             TIndexedToken* tokens) {
-    const auto count = static_cast<unsigned>(std::popcount(ends));
-    constexpr unsigned Step = 8;
-    constexpr unsigned PlaceBits = 63;
-    for (unsigned written = 0; written < count; written += Step) {
-        for (unsigned i = 0; i < Step; ++i) {
-            const auto at = static_cast<unsigned>(std::countr_zero(ends)) & PlaceBits;
-            tokens[written + i].End = base + at;
-            tokens[written + i].Class = classes.At[at];
+            begun[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(begins));
+            begins &= begins - 1;
+            const auto at = static_cast<unsigned>(std::countr_zero(ends));
+            ended[written + i].End = base + at;
+            ended[written + i].Class = classes.At[at];
             ends &= ends - 1;
         }
     }
-    return count;
+    index.BeginCount += beginCount;
+    index.EndCount += endCount;
 }
 
 // Line ends are few: one at a time.
@@ -220,13 +347,14 @@ struct TClassCarries {
 // scan must read, or the whole block; returns the place where it stopped.
 // Built into the loop over the blocks, which keeps its constants in
 // registers.
-[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks, bool modern,
-                              TScanState& state, TTokenIndex& index) {
+[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks,
+                                                     bool modern, TScanState& state,
+                                                     TTokenIndex& index) {
     const bool inToken = state.Mode == TScanState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
     const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
     const std::uint64_t starts = tokenBytes & ~afterToken;
-    const std::uint64_t scanned = (starts & masks.QuoteOrSlash) | masks.Nul;
+    const std::uint64_t scanned = (starts & masks.QuoteSlashOrNul) | masks.Nul;
     const unsigned cut = scanned == 0 ? 64U : static_cast<unsigned>(std::countr_zero(scanned));
     const std::uint64_t read = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
 
@@ -237,12 +365,9 @@ struct TClassCarries {
     }
     const TClassCarries carries(masks, tokenBytes & read, starts, inToken, state);
     const auto base = static_cast<std::uint32_t>(at);
-    TIndexedToken* const tokens = index.Tokens.data();
-    index.BeginCount += WriteBegins(starts & read, base, tokens + index.BeginCount);
-    index.EndCount +=
-        WriteEnds(masks.Blank & afterToken & read, base,
-                  TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
-                  tokens + index.EndCount);
+    WriteTokens(starts & read, masks.Blank & afterToken & read, base,
+                TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
+                index);
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
     carries.Leave(cut, state);
@@ -261,28 +386,84 @@ struct TClassCarries {
     return at + cut;
 }
 
-// Stage 1 over window[from, limit): whole blocks of 64 bytes. Returns the
-// place where it stopped, less than a block before limit.
-inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t limit,
-                               TMapDialect dialect, TScanState& state, TTokenIndex& index) {
-    const bool modern = dialect == TMapDialect::Modern;
+// A quoted token closed within the 64 bytes after its quote, before limit,
+// is read by masks: it ends after its closing quote, or after a line feed of
+// a classic map, which ends no line there. One that a line end or a NUL ends
+// first is left to the scan. Returns the place after the token, or from
+// where it leaves it.
+inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::size_t limit,
+                                    bool modern, TScanState& state, TTokenIndex& index) {
+    const TBytes64 block = TBytes64::Load(window + from + 1);
+    const std::uint64_t lineFeeds = block.Equal('\n').Bits();
+    const std::uint64_t closers = block.Equal('"').Bits() | (modern ? 0 : lineFeeds);
+    const std::uint64_t enders =
+        closers | block.Equal('\r').Bits() | block.Equal('\0').Bits() | (modern ? lineFeeds : 0);
+    if (enders == 0) {
+        return from;
+    }
+    const auto first = static_cast<unsigned>(std::countr_zero(enders));
+    const std::size_t end = from + first + 2;
+    if (((closers >> first) & 1U) == 0 || end > limit) {
+        return from;
+    }
+    TIndexedToken* const tokens = index.Tokens.data();
+    tokens[index.BeginCount++].Begin = static_cast<std::uint32_t>(from);
+    TIndexedToken& token = tokens[index.EndCount++];
+    token.End = static_cast<std::uint32_t>(end);
+    token.Class = TTokenClass::Quoted;
+    state.Mode = TScanState::TMode::Between;
+    state.AfterCarriageReturn = false;
+    return end;
+}
+
+// Where the masks of a block stopped short of its end: a quoted token is
+// read by masks where it can be, any other token by the scan. Kept out of
+// the loop over the blocks, whose registers it would take.
+[[gnu::noinline]] inline std::size_t IndexTokenAtStop(const char* window, std::size_t stop,
+                                                      std::size_t limit, TMapDialect dialect,
+                                                      TScanState& state, TTokenIndex& index) {
+    if (state.Mode == TScanState::TMode::Between && window[stop] == '"') {
+        const std::size_t after =
+            IndexQuotedToken(window, stop, limit, dialect == TMapDialect::Modern, state, index);
+        if (after != stop) {
+            return after;
+        }
+    }
+    return ScanOneToken(window, stop, limit, dialect, state, index);
+}
+
+// Stage 1 over window[from, limit) in one dialect: whole blocks of 64
+// bytes. Returns the place where it stopped, less than a block before limit.
+template <TMapDialect Dialect>
+std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size_t limit,
+                                 TScanState& state, TTokenIndex& index) {
+    constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
     while (at + BlockBytes <= limit) {
-        const TBlockMasks masks = MasksOf(window + at);
+        const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
         switch (state.Mode) {
         case TScanState::TMode::Comment:
-            at = PassOverComment(masks, modern, at, state);
+            at = PassOverComment(masks, Modern, at, state);
             continue;
         case TScanState::TMode::Between:
         case TScanState::TMode::Plain:
             break;
         default:
-            at = ScanOneToken(window, at, limit, dialect, state, index);
+            at = ScanOneToken(window, at, limit, Dialect, state, index);
             continue;
         }
-        const std::size_t stop = IndexBlock(at, masks, modern, state, index);
+        const std::size_t stop = IndexBlock(at, masks, Modern, state, index);
         at = stop == at + BlockBytes ? stop
-                                     : ScanOneToken(window, stop, limit, dialect, state, index);
+                                     : IndexTokenAtStop(window, stop, limit, Dialect, state, index);
     }
     return at;
+}
+
+// The loop over the blocks is built once for each dialect, so that the
+// classic one makes no mask of the line feeds.
+inline std::size_t IndexBlocks(const char* window, std::size_t from, std::size_t limit,
+                               TMapDialect dialect, TScanState& state, TTokenIndex& index) {
+    return dialect == TMapDialect::Modern
+               ? IndexBlocksOfDialect<TMapDialect::Modern>(window, from, limit, state, index)
+               : IndexBlocksOfDialect<TMapDialect::Classic>(window, from, limit, state, index);
 }

@@ -530,6 +530,21 @@ TEST(KernelsAndReads, GivesTheSameCheckAcrossBlocks) {
     }
 }
 
+// A map that ends inside a brush, after a plane and without a line end, read
+// in blocks: the window has held other bytes of the map behind its end, and
+// the end of the input must never read as a bracket.
+TEST(KernelsAndReads, EndOfInputIsNoBracketWhateverTheWindowHeldThere) {
+    std::string brushes;
+    for (int i = 0; i < 6; ++i) {
+        brushes += "{\r\n" + Lines({UsualPlane, Plane, UsualPlane, Plane}) + "}\r\n";
+    }
+    const std::string map =
+        World + brushes + "{\r\n" + Lines({UsualPlane, Plane, Plane}) + UsualPlane;
+    for (std::size_t blockSize = 96; blockSize <= 256; ++blockSize) {
+        ExpectSameCheck(map, blockSize);
+    }
+}
+
 // Bytes changed at random in a map of usual brushes: whatever the change
 // breaks, the two readings agree.
 TEST(KernelsAndReads, GivesTheSameCheckOnChangedMaps) {
