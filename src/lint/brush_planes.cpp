@@ -38,13 +38,26 @@ TNormal PlaneNormal(const TBrushPlanes::TPoints& p) {
 
 // The unit normal, each coordinate divided by the length, and the distance
 // of A from the origin along it.
-TPlaneKey OrientedPlane(const TNormal& n, double squaredLength, const TBrushPlanes::TPoints& p) {
+TPlaneKey OrientedPlane(const std::array<double, 3>& n, double squaredLength,
+                        const std::array<double, 3>& a) {
     const double length = std::sqrt(squaredLength);
-    const double ux = n.X / length;
-    const double uy = n.Y / length;
-    const double uz = n.Z / length;
-    return {ux, uy, uz, ux * p[0] + uy * p[1] + uz * p[2]};
+    const double ux = n[0] / length;
+    const double uy = n[1] / length;
+    const double uz = n[2] / length;
+    return {ux, uy, uz, ux * a[0] + uy * a[1] + uz * a[2]};
 }
+
+// The coordinate in which a normal is longest.
+std::uint8_t LongestAxis(const TNormal& n) {
+    const double x = std::abs(n.X);
+    const double y = std::abs(n.Y);
+    const double z = std::abs(n.Z);
+    return x >= y && x >= z ? 0 : y >= z ? 1 : 2;
+}
+
+// A brush of no more compared planes is judged pair by pair, as the tree
+// would judge it.
+constexpr std::size_t MostPlanesByPairs = 32;
 
 } // namespace
 
@@ -56,24 +69,102 @@ void TBrushPlanes::Clear() {
 void TBrushPlanes::AddPlane(const TPoints& points, std::size_t tag) {
     const TNormal n = PlaneNormal(points);
     const double squaredLength = n.X * n.X + n.Y * n.Y + n.Z * n.Z;
+    TPlane plane{tag,
+                 TShape::Compared,
+                 0,
+                 false,
+                 false,
+                 {n.X, n.Y, n.Z},
+                 squaredLength,
+                 {points[0], points[1], points[2]},
+                 {}};
     if (!std::isfinite(squaredLength)) {
-        Planes.push_back({tag, TShape::Unjudged});
-        return;
+        plane.Shape = TShape::Unjudged;
+    } else if (squaredLength < InLineLimit) {
+        plane.Shape = TShape::InLine;
+    } else {
+        plane.Axis = LongestAxis(n);
+        plane.Negative = plane.Normal[plane.Axis] < 0;
     }
-    if (squaredLength < InLineLimit) {
-        Planes.push_back({tag, TShape::InLine});
-        return;
-    }
-    const TPlaneKey key = OrientedPlane(n, squaredLength, points);
-    if (!std::isfinite(key[3])) {
-        Planes.push_back({tag, TShape::Unjudged});
-        return;
-    }
-    Tree.AddPlane(key);
-    Planes.push_back({tag, TShape::Compared});
+    Planes.push_back(plane);
 }
 
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
+    Compared.clear();
+    for (TPlane& plane : Planes) {
+        if (plane.Shape == TShape::Compared) {
+            Compared.push_back(&plane);
+        }
+    }
+    if (Compared.size() <= MostPlanesByPairs) {
+        JudgeByPairs(findings);
+    } else {
+        JudgeByTree(findings);
+    }
+}
+
+const TPlaneKey& TBrushPlanes::KeyOf(TPlane& plane) {
+    if (!plane.Keyed) {
+        plane.Key = OrientedPlane(plane.Normal, plane.SquaredLength, plane.First);
+        plane.Keyed = true;
+    }
+    return plane.Key;
+}
+
+// Two planes are the same only when their unit normals are within 1e-5 in
+// each coordinate. The longest coordinate of the earlier one's unit normal is
+// at least 1/sqrt(3) long, so the later one's must have its sign and be at
+// least about 0.577 of its length: half is a bound that no rounding reaches.
+// Most pairs fail it, and need no square root and no division.
+bool TBrushPlanes::AreSame(TPlane& earlier, TPlane& later) {
+    const double coordinate = later.Normal[earlier.Axis];
+    if ((coordinate < 0) != earlier.Negative || coordinate == 0 ||
+        coordinate * coordinate < 0.25 * later.SquaredLength) {
+        return false;
+    }
+    return IsSamePlane(KeyOf(earlier), KeyOf(later));
+}
+
+// A plane with an infinite distance is the same as no other: its
+// comparisons are false.
+void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
+    Reported.clear();
+    std::size_t next = 0;
+    for (TPlane& plane : Planes) {
+        if (plane.Shape == TShape::InLine) {
+            findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
+            continue;
+        }
+        if (plane.Shape != TShape::Compared) {
+            continue;
+        }
+        bool sameEarlier = false;
+        for (std::size_t earlier = 0; earlier < next && !sameEarlier; ++earlier) {
+            sameEarlier = AreSame(*Compared[earlier], plane);
+        }
+        ++next;
+        bool sameReported = false;
+        for (std::size_t other = 0; sameEarlier && other < Reported.size() && !sameReported;
+             ++other) {
+            sameReported = AreSame(*Reported[other], plane);
+        }
+        if (sameEarlier && !sameReported) {
+            findings.push_back({TPlaneFinding::Repeated, plane.Tag});
+            Reported.push_back(&plane);
+        }
+    }
+}
+
+// The tree holds planes whose four numbers are all finite: a plane whose
+// distance is not takes no part.
+void TBrushPlanes::JudgeByTree(std::vector<TPlaneFinding>& findings) {
+    for (TPlane* plane : Compared) {
+        if (std::isfinite(KeyOf(*plane)[3])) {
+            Tree.AddPlane(plane->Key);
+        } else {
+            plane->Shape = TShape::Unjudged;
+        }
+    }
     Tree.Build();
     std::size_t compared = 0;
     for (const TPlane& plane : Planes) {

@@ -52,12 +52,31 @@ private:
         Unjudged,
     };
 
+    // A plane as added: its normal and its first point, and its unit normal
+    // and distance, computed only when a comparison needs them (a brush of
+    // boxes needs none).
     struct TPlane {
         std::size_t Tag;
         TShape Shape;
+        // The coordinate in which the normal is longest, and its sign.
+        std::uint8_t Axis;
+        bool Negative;
+        bool Keyed;
+        std::array<double, 3> Normal;
+        double SquaredLength;
+        std::array<double, 3> First;
+        TPlaneKey Key;
     };
 
+    const TPlaneKey& KeyOf(TPlane& plane);
+    void JudgeByTree(std::vector<TPlaneFinding>& findings);
+    void JudgeByPairs(std::vector<TPlaneFinding>& findings);
+    bool AreSame(TPlane& earlier, TPlane& later);
+
     std::vector<TPlane> Planes;
+    // The compared planes of a brush judged pair by pair.
+    std::vector<TPlane*> Compared;
+    std::vector<TPlane*> Reported;
     TPlaneKdTree Tree;
 };
 

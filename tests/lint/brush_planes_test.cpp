@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,78 @@ TEST(BrushPlanes, JudgesABrushOfVeryManyPlanes) {
     }
     TBrushPlanes brush;
     EXPECT_EQ(expected, JudgeBrush(brush, planes));
+}
+
+// What the rules find, computed as they are defined: every plane's unit
+// normal and distance, and every pair compared.
+std::vector<TPlaneFinding> DefinedFindings(const std::vector<TPoints>& planes) {
+    std::vector<TPlaneFinding> findings;
+    std::vector<std::array<double, 4>> keys;
+    std::vector<std::size_t> tags;
+    std::vector<std::size_t> reported;
+    for (std::size_t tag = 0; tag < planes.size(); ++tag) {
+        const TPoints& p = planes[tag];
+        const double nx = (p[4] - p[1]) * (p[8] - p[2]) - (p[5] - p[2]) * (p[7] - p[1]);
+        const double ny = (p[5] - p[2]) * (p[6] - p[0]) - (p[3] - p[0]) * (p[8] - p[2]);
+        const double nz = (p[3] - p[0]) * (p[7] - p[1]) - (p[4] - p[1]) * (p[6] - p[0]);
+        const double squared = nx * nx + ny * ny + nz * nz;
+        if (squared < 1e-6) {
+            findings.push_back({InLine, tag});
+            continue;
+        }
+        const double length = std::sqrt(squared);
+        const double ux = nx / length, uy = ny / length, uz = nz / length;
+        const std::array<double, 4> key = {ux, uy, uz, ux * p[0] + uy * p[1] + uz * p[2]};
+        const auto same = [&](std::size_t other) { return IsSamePlane(keys[other], key); };
+        bool sameEarlier = false;
+        for (std::size_t earlier = 0; earlier < keys.size(); ++earlier) {
+            sameEarlier = sameEarlier || same(earlier);
+        }
+        bool sameReported = false;
+        for (const std::size_t other : reported) {
+            sameReported = sameReported || same(other);
+        }
+        if (sameEarlier && !sameReported) {
+            findings.push_back({Repeated, tag});
+            reported.push_back(keys.size());
+        }
+        keys.push_back(key);
+        tags.push_back(tag);
+    }
+    return findings;
+}
+
+// Crowded brushes of planes a tolerance apart in every direction, turned
+// every way and given in both orientations: the brush judges as the rules
+// are defined, at every size up to and past the pair-by-pair limit.
+TEST(BrushPlanes, JudgesCrowdedBrushesAsTheRulesAreDefined) {
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> direction(-1, 1);
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::uniform_int_distribution<int> pick(0, 3);
+    TBrushPlanes brush;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<TPoints> centres;
+        for (int c = 0; c < 3; ++c) {
+            const double dx = direction(random), dy = direction(random);
+            centres.push_back({0, 0, 0, 64, 64 * dx, 64 * dy, 64 * dy, 64, 64 * dx});
+        }
+        const std::size_t size = static_cast<std::size_t>(round % 40);
+        std::vector<TPoints> planes;
+        while (planes.size() < size) {
+            TPoints plane = centres[static_cast<std::size_t>(pick(random)) % centres.size()];
+            if (pick(random) == 0) {
+                std::swap(plane[3], plane[6]);
+                std::swap(plane[4], plane[7]);
+                std::swap(plane[5], plane[8]);
+            }
+            for (std::size_t k = 3; k < 9; ++k) {
+                plane[k] += 3e-4 * step(random);
+            }
+            planes.push_back(plane);
+        }
+        EXPECT_EQ(DefinedFindings(planes), JudgeBrush(brush, planes)) << size;
+    }
 }
 
 } // namespace
