@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace kestrelx {
@@ -55,10 +57,14 @@ std::string WithNativeLineEnds(std::string_view text) {
     return result;
 }
 
-int WriteScreen(std::FILE* output, std::string_view text) {
+// A screen that cannot be written ends the run as any failed write does.
+int WriteScreen(std::FILE* output, std::FILE* errors, std::string_view text) {
     const std::string screen = WithNativeLineEnds(text);
+    errno = 0;
     if (std::fwrite(screen.data(), 1, screen.size(), output) != screen.size() ||
         std::fflush(output) != 0) {
+        WriteErrorLine(errors,
+                       std::string(ProgramName) + ": " + InOutErrorMessage(LastErrorCode()) + ".");
         return ToolTrouble;
     }
     return ToolClean;
@@ -140,7 +146,16 @@ public:
         }
         std::vector<std::thread> threads;
         for (std::size_t job = 0; job < jobCount; ++job) {
-            threads.emplace_back([this] { Work(); });
+            try {
+                threads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                // The system gives no more threads: the jobs started share
+                // the maps, and this thread takes its part.
+                break;
+            }
+        }
+        if (threads.empty()) {
+            Work();
         }
         for (std::thread& thread : threads) {
             thread.join();
@@ -164,6 +179,9 @@ private:
                 return;
             } catch (const Exception& failure) {
                 Fail(failure.Message());
+                return;
+            } catch (const std::exception& failure) {
+                Fail(failure.what());
                 return;
             }
             Output.Complete(map);
@@ -279,10 +297,11 @@ int RunTool(const std::vector<std::string>& parameters, std::FILE* output, std::
     }
     const TToolOptions& options = *parse.Options;
     if (options.ShowHelp) {
-        return WriteScreen(output, ToolHelpText());
+        return WriteScreen(output, errors, ToolHelpText());
     }
     if (options.ShowVersion) {
-        return WriteScreen(output, std::string(ProgramName) + " " + std::string(Version) + "\n");
+        return WriteScreen(output, errors,
+                           std::string(ProgramName) + " " + std::string(Version) + "\n");
     }
     try {
         // Read after the whole command line, so that its usage errors come
