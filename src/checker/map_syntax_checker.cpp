@@ -58,7 +58,13 @@ TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* 
                                      TDiagnosticSink& sink, TCheckSettings settings)
     : Lexer(lexer), WadChecker(wadChecker), TextureCatalogue(wadChecker), Sink(sink),
       Modern(settings.Dialect == TMapDialect::Modern), ToolRun(settings.ToolRun),
-      Lint(settings.ToolRun ? settings.Lint : nullptr) {}
+      Lint(settings.ToolRun ? settings.Lint : nullptr) {
+    // A rendering that counts columns in characters needs them on lines of
+    // any length.
+    if (Sink.LinesOfWarningsWanted()) {
+        Lexer.CountCodePoints();
+    }
+}
 
 void TMapSyntaxChecker::Check() {
     Warnings = Errors = Entities = Brushes = Planes = 0;
@@ -510,6 +516,9 @@ std::string TMapSyntaxChecker::WarningExcerpt() const {
 TDiagnosticPlace TMapSyntaxChecker::CurrentPlace() const {
     const TLexicalAnalyser::TTokenPlace place = Lexer.Place();
     TDiagnosticPlace result{place.Line, place.Column, place.Line, 0};
+    if (Sink.LinesOfWarningsWanted()) {
+        result.CodePointColumn = Lexer.CodePointColumn();
+    }
     if (!place.NextLineBegun) {
         const std::int64_t column = place.Column + place.Consumed;
         const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());

@@ -70,6 +70,10 @@ struct TDiagnosticPlace {
     std::int64_t Column = 0;
     std::int64_t ClassicLine = 0;
     std::int64_t ClassicColumn = 0;
+    // The column counted in characters (each well-formed UTF-8 sequence
+    // before the token one, each other byte one), where the sink wants it;
+    // 0 where it is not known.
+    std::int64_t CodePointColumn = 0;
 };
 
 struct TDiagnostic {

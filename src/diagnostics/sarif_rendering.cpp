@@ -141,7 +141,11 @@ void TSarifRendering::AppendRegion(std::string& text, const TDiagnostic& diagnos
     text += std::to_string(diagnostic.Place->Line);
     if (diagnostic.Place->Column >= 1) {
         text += ",\"startColumn\":";
-        text += std::to_string(CodePointColumn(diagnostic.Excerpt, diagnostic.Place->Column));
+        const std::int64_t column =
+            diagnostic.Place->CodePointColumn > 0
+                ? diagnostic.Place->CodePointColumn
+                : CodePointColumn(diagnostic.Excerpt, diagnostic.Place->Column);
+        text += std::to_string(column);
     }
     text += '}';
 }

@@ -2,6 +2,7 @@
 
 #include "common/failures.h"
 #include "diagnostics/diagnostic_sink.h"
+#include "diagnostics/text_escapes.h"
 #include "reading/map_input.h"
 
 #include <algorithm>
@@ -383,6 +384,59 @@ std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
         EnsureData(DataEnd + 1);
     }
     return std::string(Window + std::min(first, end), Window + end);
+}
+
+// A place where no well-formed UTF-8 sequence runs across: a byte that is
+// no continuation byte, or one with no lead byte in the three before it.
+std::size_t TLexicalAnalyser::CharacterBoundaryAtOrBefore(std::size_t place) const {
+    const auto continues = [this](std::size_t at) {
+        return (static_cast<unsigned char>(Window[at]) & 0xC0) == 0x80;
+    };
+    for (std::size_t back = 0; back <= 3 && back <= place; ++back) {
+        if (place - back < DataEnd && !continues(place - back)) {
+            return place - back;
+        }
+    }
+    return place;
+}
+
+// The characters of the line that the window keeps the end of: counted from
+// its begin, or from the window's start when it began before the window.
+void TLexicalAnalyser::CountDroppedCodePoints(std::size_t keepFrom, std::size_t lineEnds) {
+    std::size_t from = 0;
+    if (lineEnds > 0) {
+        const std::size_t last = Index.LineEnds[lineEnds - 1];
+        from = std::min(last + LineEndSize(last), keepFrom);
+        CodePointsBeforeWindow = 0;
+    }
+    const std::string_view dropped(Window + from, keepFrom - from);
+    CodePointsBeforeWindow +=
+        kestrelx::CodePointColumn(dropped, static_cast<std::int64_t>(dropped.size()) + 1) - 1;
+}
+
+// Counted on from the last token asked about when it stands before this one
+// on the same line, so that many diagnostics on one long line cost as one.
+std::int64_t TLexicalAnalyser::CodePointColumn() {
+    const std::size_t begin = Current->Begin;
+    const std::int64_t lineBegin = LineBeginOf(begin);
+    const std::int64_t absolute = WindowStart + static_cast<std::int64_t>(begin);
+    std::int64_t from = std::max(lineBegin, WindowStart);
+    std::int64_t counted = lineBegin < WindowStart ? CodePointsBeforeWindow : 0;
+    if (CountedLineBegin == lineBegin && CountedPlace >= from && CountedPlace <= absolute) {
+        from = CountedPlace;
+        counted = CountedCodePoints;
+    }
+    const std::string_view before(Window + (from - WindowStart),
+                                  static_cast<std::size_t>(absolute - from));
+    counted += kestrelx::CodePointColumn(before, static_cast<std::int64_t>(before.size()) + 1) - 1;
+    // A token begins after a blank or at its line's begin, where no
+    // character runs across; a place after another byte is not kept.
+    if (begin == 0 || static_cast<unsigned char>(Window[begin - 1]) < 0x80) {
+        CountedLineBegin = lineBegin;
+        CountedPlace = absolute;
+        CountedCodePoints = counted;
+    }
+    return counted + 1;
 }
 
 std::optional<std::string> TLexicalAnalyser::WholeLine(std::size_t longest) {

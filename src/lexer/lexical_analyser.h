@@ -138,6 +138,12 @@ public:
     // The current token's whole line, without its end, when it is at most
     // the given count of bytes long (at most 4096). May read ahead.
     std::optional<std::string> WholeLine(std::size_t longest);
+    // From now on, the characters of a long line that the window drops are
+    // counted, so that CodePointColumn holds on lines of any length.
+    void CountCodePoints() { CountsCodePoints = true; }
+    // The current token's column counted in characters: each well-formed
+    // UTF-8 sequence before it on its line counts one, each other byte one.
+    std::int64_t CodePointColumn();
 
     // The bytes that stage 1 has left to the byte-by-byte scan so far: few,
     // on maps as editors write them.
@@ -155,6 +161,8 @@ private:
     void ReadMore();
     void ReadBehindData();
     void DropReadBytes();
+    std::size_t CharacterBoundaryAtOrBefore(std::size_t place) const;
+    void CountDroppedCodePoints(std::size_t keepFrom, std::size_t lineEnds);
     void Reserve(std::size_t bytes);
     void EnsureData(std::size_t end);
     std::string_view StoredText() const;
@@ -188,6 +196,16 @@ private:
     // window's first byte begins (an absolute place).
     std::int64_t LineEndsBeforeWindow = 0;
     std::int64_t FirstLineBegin = 0;
+
+    // The characters of the line that holds the window's first byte that
+    // lie before the window, counted when CountsCodePoints.
+    bool CountsCodePoints = false;
+    std::int64_t CodePointsBeforeWindow = 0;
+    // The characters before the last place counted, on the line that begins
+    // at CountedLineBegin (absolute places).
+    std::int64_t CountedLineBegin = -1;
+    std::int64_t CountedPlace = -1;
+    std::int64_t CountedCodePoints = 0;
 
     // Stage 1 has indexed Window[0, ScanPos).
     std::size_t ScanPos = 0;

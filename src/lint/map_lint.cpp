@@ -179,7 +179,7 @@ void TMapLint::BrushBegin() {
     TexturePending = false;
     Planes.Clear();
     PlaneStarts.clear();
-    PlaneLines.clear();
+    PlaneCodePointColumns.clear();
 }
 
 void TMapLint::BrushComplete() {
@@ -210,12 +210,7 @@ void TMapLint::BrushBroken() {
 // Most planes stand at the start of their line: only the others keep the
 // bytes before them.
 void TMapLint::KeepPlaneLine() {
-    const std::int64_t column = PlaneStarts.back().Column;
-    std::string& before = PlaneLines.emplace_back();
-    if (column > 1) {
-        before = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
-        before.resize(std::min(before.size(), static_cast<std::size_t>(column - 1)));
-    }
+    PlaneCodePointColumns.push_back(Lexer.CodePointColumn());
 }
 
 // Whether the plane has Quake 2's surface numbers is known only at its end.
@@ -240,15 +235,16 @@ TMapLint::TKeptPlace TMapLint::CurrentPlace() {
     const TLexicalAnalyser::TTokenStart start = Lexer.Start();
     TKeptPlace kept{{start.Line, start.Column, start.Line, start.Column}, {}};
     if (LinesWanted) {
-        kept.Excerpt = Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
+        kept.Place.CodePointColumn = Lexer.CodePointColumn();
     }
     return kept;
 }
 
 TMapLint::TKeptPlace TMapLint::PlaneStartPlace(std::size_t plane) const {
     const TLexicalAnalyser::TTokenStart& start = PlaneStarts[plane];
-    return {{start.Line, start.Column, start.Line, start.Column},
-            LinesWanted ? PlaneLines[plane] : std::string()};
+    return {{start.Line, start.Column, start.Line, start.Column,
+             LinesWanted ? PlaneCodePointColumns[plane] : 0},
+            {}};
 }
 
 void TMapLint::Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where) {

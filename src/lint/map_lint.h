@@ -137,7 +137,9 @@ private:
     // The places of the planes' first "(", and for a sink that counts
     // columns in characters the bytes of its line before each.
     std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;
-    std::vector<std::string> PlaneLines;
+    // The column in characters of each plane's "(", kept where the sink
+    // counts columns so.
+    std::vector<std::int64_t> PlaneCodePointColumns;
     std::vector<TPlaneFinding> Findings;
     bool TexturePending = false;
     bool SurfaceNumbers = false;

@@ -250,6 +250,23 @@ TEST_F(ToolRun, FindsWadFilesInTheWadPathFolders) {
     EXPECT_EQ(1, missing.Status);
 }
 
+// The SARIF column counts characters on lines of any length: here one of
+// 2.6 MB of two-byte characters, longer than the reading keeps at once.
+TEST_F(ToolRun, CountsSarifColumnsInCharactersOnLinesOfAnyLength) {
+    constexpr std::size_t Characters = 1300000;
+    std::string accented;
+    for (std::size_t i = 0; i < Characters; ++i) {
+        accented += "\xc3\xa9";
+    }
+    Folder.Write("long.map", "{\n\"classname\" \"worldspawn\"\n\"k\" \"" + accented + "\" x\n");
+    const TProgramRun run = Run({"-f", "sarif", "long.map"});
+    const TJsonValue log = TJsonValue::Parse(run.Output);
+    const TJsonValue& region =
+        log["runs"][0]["results"][0]["locations"][0]["physicalLocation"]["region"];
+    EXPECT_EQ(3, region["startLine"].Number());
+    EXPECT_EQ(static_cast<int>(Characters) + 8, region["startColumn"].Number());
+}
+
 // Where each kind of diagnostic stands: the token's first byte, an entity's
 // warnings at its "{", the end of the input past the last byte.
 TEST_F(ToolRun, PlacesEachDiagnosticWhereAnEditorPutsItsCursor) {
