@@ -1,28 +1,13 @@
 #include "checker/integer_text.h"
 
+#include "common/text_format.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace kestrelx {
 
 namespace {
-
-bool IsDecimalDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigitValue(char c) {
-    if (IsDecimalDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsSign(char c) {
     return c == '+' || c == '-';

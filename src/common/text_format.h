@@ -1,4 +1,5 @@
-// Number formatting shared by the diagnostics and the summary.
+// Number formatting shared by the diagnostics and the summary, and the digit
+// tests shared by the readers of number texts.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,24 @@ inline void AssignLowered(std::string& target, std::string_view text) {
             byte = static_cast<char>(byte - 'A' + 'a');
         }
     }
+}
+
+inline bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+inline int HexDigitValue(char c) {
+    if (IsDecimalDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }
 
 } // namespace kestrelx

@@ -1,6 +1,7 @@
 #include "lint/number_value.h"
 
 #include "checker/integer_text.h"
+#include "common/text_format.h"
 
 #include <array>
 #include <charconv>
@@ -16,23 +17,6 @@ namespace {
 // Beyond this power of ten every decimal is out of range either way, so
 // longer exponents need not be read in full.
 constexpr std::int64_t ExponentCap = 1000000000;
-
-bool IsDecimalDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexDigitValue(char c) {
-    if (IsDecimalDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Below 2^53: a mantissa of this many decimal digits is an exact binary64
 // value, and so are the powers of ten that divide it.
