@@ -199,6 +199,24 @@ void TFgdReader::SkipDescription(std::size_t start) {
     }
 }
 
+// The next byte of a bracketed text that is outside its strings and
+// comments, which are passed over; the end of the text before the closing
+// bracket is the fault given, at the opening one.
+char TFgdReader::NextBracketByte(std::size_t open, std::string_view notClosed) {
+    for (;;) {
+        if (AtEnd()) {
+            Fault(open, notClosed);
+        }
+        if (At('"')) {
+            ReadString();
+        } else if (AtComment()) {
+            SkipComment();
+        } else {
+            return Text[Position++];
+        }
+    }
+}
+
 void TFgdReader::SkipArgument() {
     // Parentheses and braces nest inside an argument, as in
     // model({ "path": "..." }); a closing one that matches no opening one is
@@ -206,18 +224,7 @@ void TFgdReader::SkipArgument() {
     const std::size_t open = Position;
     std::string closers;
     for (;;) {
-        if (AtEnd()) {
-            Fault(open, ArgumentNotClosed);
-        }
-        if (At('"')) {
-            ReadString();
-            continue;
-        }
-        if (AtComment()) {
-            SkipComment();
-            continue;
-        }
-        const char byte = Text[Position++];
+        const char byte = NextBracketByte(open, ArgumentNotClosed);
         if (byte == '(') {
             closers.push_back(')');
         } else if (byte == '{') {
@@ -235,18 +242,7 @@ void TFgdReader::SkipBody() {
     const std::size_t open = Position;
     std::size_t depth = 0;
     for (;;) {
-        if (AtEnd()) {
-            Fault(open, BodyNotClosed);
-        }
-        if (At('"')) {
-            ReadString();
-            continue;
-        }
-        if (AtComment()) {
-            SkipComment();
-            continue;
-        }
-        const char byte = Text[Position++];
+        const char byte = NextBracketByte(open, BodyNotClosed);
         if (byte == '[') {
             ++depth;
         } else if (byte == ']' && --depth == 0) {

@@ -43,6 +43,7 @@ private:
     std::string_view ReadClassName(std::size_t start);
     void SkipDescription(std::size_t start);
     // Passes over a parenthesised argument, up to its matching ")".
+    char NextBracketByte(std::size_t open, std::string_view notClosed);
     void SkipArgument();
     // Passes over a body, up to its matching "]".
     void SkipBody();
