@@ -272,14 +272,15 @@ template <bool Linted> void TMapSyntaxChecker::Plane_List() {
 }
 
 template <bool Linted> void TMapSyntaxChecker::Plane() {
-    // The points' values, taken only by the checks beyond the grammar.
-    [[maybe_unused]] TBrushPlanes::TPoints points;
+    // Where the points' values go: the checks beyond the grammar take them.
+    [[maybe_unused]] TBrushPlanes::TPoints unread;
+    double* points = unread.data();
     if constexpr (Linted) {
-        Lint->PlaneBegin();
+        points = Lint->PlaneBegin().data();
     }
-    Point<Linted>(points.data());
-    Point<Linted>(points.data() + 3);
-    Point<Linted>(points.data() + 6);
+    Point<Linted>(points);
+    Point<Linted>(points + 3);
+    Point<Linted>(points + 6);
     Texture<Linted>();
     Alignment();
     Flag();
@@ -287,7 +288,7 @@ template <bool Linted> void TMapSyntaxChecker::Plane() {
     Surface<Linted>();
     ++Planes;
     if constexpr (Linted) {
-        Lint->PlaneComplete(points);
+        Lint->PlaneComplete();
     }
 }
 
@@ -300,20 +301,24 @@ template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(do
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
-// reading may move the text on.
+// reading may move the text on. Short digits, the numbers of most maps, are
+// numbers in either dialect and are read without the number rule's test.
 template <bool Linted>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] double& value) {
+    if constexpr (Linted) {
+        static_assert(!FitsDigitsWord(ShortestLimitedDigits));
+        const std::size_t length = Lexer.TokenLength();
+        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) {
+            value = DigitsValue(Lexer.FirstEightBytes(), length);
+            NextToken();
+            return;
+        }
+    }
     if (!TokenIsNum()) {
         RaiseError("", "<Num>");
     }
     if constexpr (Linted) {
-        const std::size_t length = Lexer.TokenLength();
-        const std::uint64_t word = Lexer.FirstEightBytes();
-        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) {
-            value = DigitsValue(word, length);
-        } else {
-            value = NumberValue(Token());
-        }
+        value = NumberValue(Token());
     }
     NextToken();
 }

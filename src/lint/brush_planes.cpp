@@ -21,7 +21,7 @@ struct TNormal {
 };
 
 // (B - A) x (C - A), each coordinate computed as written.
-TNormal PlaneNormal(const TBrushPlanes::TPoints& p) {
+TNormal PlaneNormal(const std::array<double, 9>& p) {
     const double ax = p[0];
     const double ay = p[1];
     const double az = p[2];
@@ -39,7 +39,7 @@ TNormal PlaneNormal(const TBrushPlanes::TPoints& p) {
 // The unit normal, each coordinate divided by the length, and the distance
 // of A from the origin along it.
 TPlaneKey OrientedPlane(const std::array<double, 3>& n, double squaredLength,
-                        const std::array<double, 3>& a) {
+                        const std::array<double, 9>& a) {
     const double length = std::sqrt(squaredLength);
     const double ux = n[0] / length;
     const double uy = n[1] / length;
@@ -55,6 +55,12 @@ std::uint8_t LongestAxis(const TNormal& n) {
     return x >= y && x >= z ? 0 : y >= z ? 1 : 2;
 }
 
+// AreSame's first test: the later plane's normal in the earlier one's
+// longest coordinate, given its sign.
+bool PassesAxisTest(double coordinate, double squaredLength) {
+    return coordinate != 0 && !(coordinate * coordinate < 0.25 * squaredLength);
+}
+
 // A brush of no more compared planes is judged pair by pair, as the tree
 // would judge it.
 constexpr std::size_t MostPlanesByPairs = 32;
@@ -62,36 +68,39 @@ constexpr std::size_t MostPlanesByPairs = 32;
 } // namespace
 
 void TBrushPlanes::Clear() {
-    Planes.clear();
+    PlaneCount = 0;
     Tree.Clear();
 }
 
-void TBrushPlanes::AddPlane(const TPoints& points, std::size_t tag) {
-    const TNormal n = PlaneNormal(points);
+void TBrushPlanes::ComputeNormal(TPlane& plane) {
+    const TNormal n = PlaneNormal(plane.Points);
     const double squaredLength = n.X * n.X + n.Y * n.Y + n.Z * n.Z;
-    TPlane plane{tag,
-                 TShape::Compared,
-                 0,
-                 false,
-                 false,
-                 {n.X, n.Y, n.Z},
-                 squaredLength,
-                 {points[0], points[1], points[2]},
-                 {}};
+    plane.Normal = {n.X, n.Y, n.Z};
+    plane.SquaredLength = squaredLength;
+    plane.Keyed = false;
+    plane.Axis = 0;
+    plane.Negative = false;
+    plane.Matches = 0;
     if (!std::isfinite(squaredLength)) {
         plane.Shape = TShape::Unjudged;
     } else if (squaredLength < InLineLimit) {
         plane.Shape = TShape::InLine;
     } else {
+        plane.Shape = TShape::Compared;
         plane.Axis = LongestAxis(n);
         plane.Negative = plane.Normal[plane.Axis] < 0;
+        for (std::uint8_t axis = 0; axis < 3; ++axis) {
+            if (PassesAxisTest(plane.Normal[axis], squaredLength)) {
+                plane.Matches |= DirectionBit(axis, plane.Normal[axis] < 0);
+            }
+        }
     }
-    Planes.push_back(plane);
 }
 
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
     Compared.clear();
-    for (TPlane& plane : Planes) {
+    for (TPlane& plane : BrushPlanes()) {
+        ComputeNormal(plane);
         if (plane.Shape == TShape::Compared) {
             Compared.push_back(&plane);
         }
@@ -105,7 +114,7 @@ void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
 
 const TPlaneKey& TBrushPlanes::KeyOf(TPlane& plane) {
     if (!plane.Keyed) {
-        plane.Key = OrientedPlane(plane.Normal, plane.SquaredLength, plane.First);
+        plane.Key = OrientedPlane(plane.Normal, plane.SquaredLength, plane.Points);
         plane.Keyed = true;
     }
     return plane.Key;
@@ -118,19 +127,21 @@ const TPlaneKey& TBrushPlanes::KeyOf(TPlane& plane) {
 // Most pairs fail it, and need no square root and no division.
 bool TBrushPlanes::AreSame(TPlane& earlier, TPlane& later) {
     const double coordinate = later.Normal[earlier.Axis];
-    if ((coordinate < 0) != earlier.Negative || coordinate == 0 ||
-        coordinate * coordinate < 0.25 * later.SquaredLength) {
+    if ((coordinate < 0) != earlier.Negative || !PassesAxisTest(coordinate, later.SquaredLength)) {
         return false;
     }
     return IsSamePlane(KeyOf(earlier), KeyOf(later));
 }
 
 // A plane with an infinite distance is the same as no other: its
-// comparisons are false.
+// comparisons are false. A plane is compared with the earlier ones only when
+// one of them has a direction that it matches: the planes of a box match
+// none.
 void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
     Reported.clear();
     std::size_t next = 0;
-    for (TPlane& plane : Planes) {
+    std::uint8_t earlierDirections = 0;
+    for (TPlane& plane : BrushPlanes()) {
         if (plane.Shape == TShape::InLine) {
             findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
             continue;
@@ -139,9 +150,12 @@ void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
             continue;
         }
         bool sameEarlier = false;
-        for (std::size_t earlier = 0; earlier < next && !sameEarlier; ++earlier) {
-            sameEarlier = AreSame(*Compared[earlier], plane);
+        if ((plane.Matches & earlierDirections) != 0) {
+            for (std::size_t earlier = 0; earlier < next && !sameEarlier; ++earlier) {
+                sameEarlier = AreSame(*Compared[earlier], plane);
+            }
         }
+        earlierDirections |= DirectionBit(plane.Axis, plane.Negative);
         ++next;
         bool sameReported = false;
         for (std::size_t other = 0; sameEarlier && other < Reported.size() && !sameReported;
@@ -167,7 +181,7 @@ void TBrushPlanes::JudgeByTree(std::vector<TPlaneFinding>& findings) {
     }
     Tree.Build();
     std::size_t compared = 0;
-    for (const TPlane& plane : Planes) {
+    for (const TPlane& plane : BrushPlanes()) {
         if (plane.Shape == TShape::InLine) {
             findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
         } else if (plane.Shape == TShape::Compared) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kestrelx {
@@ -25,7 +26,8 @@ struct TPlaneFinding {
 
 // Collects the planes of one brush, then judges them. The memory stays from
 // brush to brush, so that a map of millions of planes costs no allocation
-// per brush.
+// per brush; the normals are computed when the brush is judged, long after
+// the points were stored, so that reading them never waits on the stores.
 class TBrushPlanes {
 public:
     // A plane's three points A, B and C, in that order, each as x, y, z.
@@ -33,7 +35,16 @@ public:
 
     // Forgets the planes, to begin the next brush.
     void Clear();
-    void AddPlane(const TPoints& points, std::size_t tag);
+    // A new plane of the brush, whose points the caller stores in the place
+    // returned (valid up to the next call) before the brush is judged.
+    TPoints& AddPlane(std::size_t tag) {
+        if (PlaneCount == Planes.size()) {
+            Planes.resize(Planes.size() * 2 + MinimumRoom);
+        }
+        TPlane& plane = Planes[PlaneCount++];
+        plane.Tag = tag;
+        return plane.Points;
+    }
     // Appends what the rules find in the planes added since Clear, in the
     // planes' order: a plane whose points lie in a line; else a plane that is
     // the same plane as an earlier one of the brush and as none reported
@@ -52,28 +63,39 @@ private:
         Unjudged,
     };
 
-    // A plane as added: its normal and its first point, and its unit normal
-    // and distance, computed only when a comparison needs them (a brush of
-    // boxes needs none).
+    // A plane as added, its points; then its normal, computed when the brush
+    // is judged; and its unit normal and distance, computed only when a
+    // comparison needs them (a brush of boxes needs none).
     struct TPlane {
+        TPoints Points;
         std::size_t Tag;
         TShape Shape;
         // The coordinate in which the normal is longest, and its sign.
         std::uint8_t Axis;
         bool Negative;
         bool Keyed;
+        // The directions (DirectionBit) of the earlier planes that may be
+        // the same plane as this one, as AreSame's first test tells.
+        std::uint8_t Matches;
         std::array<double, 3> Normal;
         double SquaredLength;
-        std::array<double, 3> First;
         TPlaneKey Key;
     };
+    static constexpr std::size_t MinimumRoom = 16;
 
+    std::span<TPlane> BrushPlanes() { return {Planes.data(), PlaneCount}; }
+    static void ComputeNormal(TPlane& plane);
+    static std::uint8_t DirectionBit(std::uint8_t axis, bool negative) {
+        return static_cast<std::uint8_t>(1U << (axis * 2U + (negative ? 1U : 0U)));
+    }
     const TPlaneKey& KeyOf(TPlane& plane);
     void JudgeByTree(std::vector<TPlaneFinding>& findings);
     void JudgeByPairs(std::vector<TPlaneFinding>& findings);
     bool AreSame(TPlane& earlier, TPlane& later);
 
+    // The brush's planes are the first PlaneCount; the rest are room kept.
     std::vector<TPlane> Planes;
+    std::size_t PlaneCount = 0;
     // The compared planes of a brush judged pair by pair.
     std::vector<TPlane*> Compared;
     std::vector<TPlane*> Reported;

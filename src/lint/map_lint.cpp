@@ -75,10 +75,10 @@ bool TMapLint::IsOn(TDiagnosticKind kind) const {
 void TMapLint::EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt) {
     ++EntityNumber;
     EntityWhere = {place, excerpt};
-    ClassName.reset();
+    HasClassName = false;
     HasBrushes = false;
     LastKey = TKeyKind::Other;
-    Keys.clear();
+    Keys.Clear();
     EntityTargetNames.clear();
 }
 
@@ -92,7 +92,7 @@ void TMapLint::EntityEnd() {
 
 // The rules of the entity's class, in the order their ids are listed.
 void TMapLint::JudgeEntityClass() {
-    const bool worldspawn = ClassName && *ClassName == WorldspawnClass;
+    const bool worldspawn = HasClassName && ClassName == WorldspawnClass;
     if (EntityNumber == 1 && !worldspawn && IsOn(TDiagnosticKind::FirstEntity)) {
         Report(TDiagnosticKind::FirstEntity, std::string(FirstEntityText), EntityWhere);
     }
@@ -101,8 +101,8 @@ void TMapLint::JudgeEntityClass() {
                std::string(SecondWorldspawnText) + std::to_string(EntityNumber), EntityWhere);
     }
     // An entity without a classname has a warning of its own already.
-    if (Definitions != nullptr && ClassName) {
-        JudgeDefinedClass(*ClassName);
+    if (Definitions != nullptr && HasClassName) {
+        JudgeDefinedClass(ClassName);
     }
 }
 
@@ -135,7 +135,7 @@ void TMapLint::KeyRead() {
     } else {
         LastKey = TKeyKind::Other;
     }
-    if (IsOn(TDiagnosticKind::RepeatedKey) && !Keys.emplace(key).second) {
+    if (IsOn(TDiagnosticKind::RepeatedKey) && Keys.Remember(key)) {
         Report(TDiagnosticKind::RepeatedKey, Quoted(RepeatedKeyText, Unquoted(key)),
                CurrentPlace());
     }
@@ -145,7 +145,8 @@ void TMapLint::ValueRead() {
     const std::string_view value = Unquoted(Lexer.Token());
     switch (LastKey) {
     case TKeyKind::ClassName:
-        ClassName.emplace(value);
+        ClassName.assign(value);
+        HasClassName = true;
         break;
     case TKeyKind::TargetName:
         if (IsOn(TDiagnosticKind::MissingTarget)) {

@@ -14,10 +14,10 @@
 #include "diagnostics/diagnostic.h"
 #include "lexer/lexical_analyser.h"
 #include "lint/brush_planes.h"
+#include "lint/entity_keys.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -52,14 +52,17 @@ public:
     void BrushComplete();
     // The check of the brush stopped at an error, before it is written.
     void BrushBroken();
-    // The current token is a plane's first "(".
-    void PlaneBegin() {
-        if (PlaneRules) {
-            PlaneStarts.push_back(Lexer.Start());
-            if (LinesWanted) {
-                KeepPlaneLine();
-            }
+    // The current token is a plane's first "(": returns where the plane's
+    // points are stored as they are read.
+    TBrushPlanes::TPoints& PlaneBegin() {
+        if (!PlaneRules) {
+            return UnjudgedPoints;
         }
+        PlaneStarts.push_back(Lexer.Start());
+        if (LinesWanted) {
+            KeepPlaneLine();
+        }
+        return Planes.AddPlane(PlaneStarts.size() - 1);
     }
     // The current token is the plane's texture.
     void TextureRead() {
@@ -70,12 +73,9 @@ public:
     // The token after the plane's second flag begins Quake 2's surface
     // numbers.
     void SurfaceNumbersBegin() { SurfaceNumbers = true; }
-    void PlaneComplete(const TBrushPlanes::TPoints& points) {
+    void PlaneComplete() {
         if (TexturePending) {
             JudgeTexture();
-        }
-        if (PlaneRules) {
-            Planes.AddPlane(points, PlaneStarts.size() - 1);
         }
     }
     // After the last entity.
@@ -121,10 +121,12 @@ private:
     // Of the entity under way.
     std::int64_t EntityNumber = 0;
     TKeptPlace EntityWhere;
-    std::optional<std::string> ClassName;
+    // The value of the last "classname" key, when HasClassName.
+    std::string ClassName;
+    bool HasClassName = false;
     bool HasBrushes = false;
     TKeyKind LastKey = TKeyKind::Other;
-    std::unordered_set<std::string> Keys;
+    TEntityKeys Keys;
     std::vector<std::string> EntityTargetNames;
 
     // Of the map: the target names of the entities matched, and every
@@ -134,6 +136,8 @@ private:
 
     // Of the brush and the plane under way.
     TBrushPlanes Planes;
+    // Where the points go when no plane rule is on.
+    TBrushPlanes::TPoints UnjudgedPoints{};
     // The places of the planes' first "(", and for a sink that counts
     // columns in characters the bytes of its line before each.
     std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;

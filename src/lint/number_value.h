@@ -19,7 +19,7 @@ double NumberValue(std::string_view text);
 
 // Whether DigitsValue reads a text of an optional sign and decimal digits
 // that is this long: one word holds it, sign and all.
-inline bool FitsDigitsWord(std::size_t length) {
+constexpr bool FitsDigitsWord(std::size_t length) {
     return length <= sizeof(std::uint64_t);
 }
 
@@ -27,18 +27,28 @@ inline bool FitsDigitsWord(std::size_t length) {
 // FitsDigitsWord takes, as NumberValue gives it: the numbers of most
 // maps. The text's bytes come as a word, the first in its lowest byte,
 // and are read at once, without a branch that depends on their count (a
-// loop over the digits would guess wrong at the end of most numbers).
+// loop over the digits would guess wrong at the end of most numbers): a
+// sign becomes a leading zero, the digits are moved to the top of the word
+// with zeros below them, and pairs of digits, then pairs of pairs, are
+// combined (SWAR). Four digits, which hold the points of most maps, take
+// half a word.
 [[gnu::always_inline]] inline double DigitsValue(std::uint64_t word, std::size_t length) {
-    constexpr std::uint64_t DigitBits = 0x0F0F0F0F0F0F0F0F;
     const auto first = static_cast<unsigned char>(word);
     const bool negative = first == '-';
-    const std::size_t signBytes = negative || first == '+' ? 1 : 0;
-    const std::size_t digits = length - signBytes;
-    // The digits at the top of the word, zeros below them: leading zeros.
-    std::uint64_t value = (word >> (8 * signBytes)) << (8 * (8 - digits));
-    value = ((value & DigitBits) * 2561) >> 8;
-    value = ((value & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-    value = ((value & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+    const bool signed_ = first < '0';
+    word += static_cast<std::uint64_t>(signed_) * static_cast<unsigned char>('0' - first);
+    std::uint64_t value = 0;
+    if (length <= sizeof(std::uint32_t)) {
+        auto half = static_cast<std::uint32_t>(word) << (8 * (sizeof(std::uint32_t) - length));
+        half = ((half & 0x0F0F0F0FU) * 2561U) >> 8;
+        half = ((half & 0x00FF00FFU) * 6553601U) >> 16;
+        value = half;
+    } else {
+        value = word << (8 * (sizeof(std::uint64_t) - length));
+        value = ((value & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+        value = ((value & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+        value = ((value & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+    }
     // The sign set without a branch, which signs in no order would defeat.
     const std::uint64_t sign = static_cast<std::uint64_t>(negative) << 63;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(static_cast<double>(value)) | sign);

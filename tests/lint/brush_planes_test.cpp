@@ -25,7 +25,7 @@ constexpr TPlaneFinding::TRule Repeated = TPlaneFinding::Repeated;
 std::vector<TPlaneFinding> JudgeBrush(TBrushPlanes& brush, const std::vector<TPoints>& planes) {
     brush.Clear();
     for (std::size_t tag = 0; tag < planes.size(); ++tag) {
-        brush.AddPlane(planes[tag], tag);
+        brush.AddPlane(tag) = planes[tag];
     }
     std::vector<TPlaneFinding> findings;
     brush.Judge(findings);
@@ -138,9 +138,9 @@ TEST(BrushPlanes, JudgesNoPlaneWithoutAFiniteNormal) {
 TEST(BrushPlanes, AppendsToTheFindingsAndReturnsTheTags) {
     TBrushPlanes brush;
     std::vector<TPlaneFinding> findings = {{InLine, 99}};
-    brush.AddPlane(Floor(0), 40);
-    brush.AddPlane(DiagonalLine, 41);
-    brush.AddPlane(Floor(0), 42);
+    brush.AddPlane(40) = Floor(0);
+    brush.AddPlane(41) = DiagonalLine;
+    brush.AddPlane(42) = Floor(0);
     brush.Judge(findings);
     EXPECT_EQ((std::vector<TPlaneFinding>{{InLine, 99}, {InLine, 41}, {Repeated, 42}}), findings);
     brush.Clear();

@@ -135,8 +135,9 @@ TEST(NumberValue, HasAValueForExactlyTheNumberTexts) {
 // The word reading gives NumberValue's value, the sign of zero included, to
 // every text it takes; the bytes after the text in the word do not count.
 TEST(NumberValue, DigitsReadAsAWordHaveTheirValue) {
-    for (const std::string text : {"0", "-0", "+0", "7", "-1728", "+42", "00012", "12345678",
-                                   "-1234567", "+9999999", "-0000001"}) {
+    for (const std::string text : {"0", "-0", "+0", "7", "-7", "-12", "123", "-123", "+999", "9999",
+                                   "-1728", "+42", "00012", "12345678", "-1234567", "+9999999",
+                                   "-0000001"}) {
         ASSERT_TRUE(FitsDigitsWord(text.size())) << text;
         for (const char after : {' ', '9', '\xff'}) {
             std::string bytes = text + std::string(8, after);
