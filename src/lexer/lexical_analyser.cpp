@@ -172,6 +172,9 @@ void TLexicalAnalyser::DropReadBytes() {
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
         return;
     }
+    if (MarkKeeper != nullptr) {
+        MarkKeeper->ResolveMarks();
+    }
     const auto lineEnds = static_cast<std::size_t>(LineEndsBefore(keepFrom));
     if (lineEnds > 0) {
         const std::size_t last = Index.LineEnds[lineEnds - 1];
@@ -357,6 +360,12 @@ TLexicalAnalyser::TTokenStart TLexicalAnalyser::Start() {
     const std::int64_t before = LineEndsBeforeNear(begin);
     return {LineEndsBeforeWindow + before + 1,
             WindowStart + static_cast<std::int64_t>(begin) - LineBeginAfter(before) + 1};
+}
+
+TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) const {
+    const auto place = static_cast<std::size_t>(mark - WindowStart);
+    const std::int64_t before = LineEndsBefore(place);
+    return {LineEndsBeforeWindow + before + 1, mark - LineBeginAfter(before) + 1};
 }
 
 std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {

@@ -129,6 +129,22 @@ public:
         std::int64_t Column = 0;
     };
     TTokenStart Start();
+    // A mark of the current token: its absolute place, whose start StartAt
+    // tells up to the next call of the mark keeper, which the reading makes
+    // before its window forgets bytes. Costs nothing when asked, for a check
+    // that marks every plane and reports few.
+    std::int64_t Mark() const { return WindowStart + static_cast<std::int64_t>(Current->Begin); }
+    TTokenStart StartAt(std::int64_t mark) const;
+    class TMarkKeeper {
+    public:
+        // The marks kept are to be turned into starts now.
+        virtual void ResolveMarks() = 0;
+
+    protected:
+        ~TMarkKeeper() = default;
+    };
+    // The keeper of marks to call, or none.
+    void KeepMarksWith(TMarkKeeper* keeper) { MarkKeeper = keeper; }
     std::int64_t LineNumber() const;
     // Bytes of the current token's line from the given 0-based place, at
     // most the given count, fewer where the line ends sooner. May read ahead.
@@ -219,6 +235,7 @@ private:
     // Where Start last found its token among the line ends of the index:
     // the next token it is asked of is mostly a line or two further.
     std::size_t LineEndHint = 0;
+    TMarkKeeper* MarkKeeper = nullptr;
 };
 
 } // namespace kestrelx

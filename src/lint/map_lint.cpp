@@ -64,6 +64,11 @@ TMapLint::TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSe
     }
     PlaneRules = IsOn(TDiagnosticKind::PointsInLine) || IsOn(TDiagnosticKind::RepeatedPlane);
     TextureRule = IsOn(TDiagnosticKind::LongTextureName);
+    Lexer.KeepMarksWith(this);
+}
+
+TMapLint::~TMapLint() {
+    Lexer.KeepMarksWith(nullptr);
 }
 
 bool TMapLint::IsOn(TDiagnosticKind kind) const {
@@ -179,6 +184,7 @@ void TMapLint::BrushBegin() {
     HasBrushes = true;
     TexturePending = false;
     Planes.Clear();
+    PlaneMarks.clear();
     PlaneStarts.clear();
     PlaneCodePointColumns.clear();
 }
@@ -241,7 +247,19 @@ TMapLint::TKeptPlace TMapLint::CurrentPlace() {
     return kept;
 }
 
-TMapLint::TKeptPlace TMapLint::PlaneStartPlace(std::size_t plane) const {
+// The marks of the brush's planes are resolved at most once each: those
+// that the window still holds when a plane is reported, the others when it
+// is about to forget them.
+void TMapLint::ResolveMarks() {
+    for (std::size_t plane = PlaneStarts.size(); plane < PlaneMarks.size(); ++plane) {
+        PlaneStarts.push_back(Lexer.StartAt(PlaneMarks[plane]));
+    }
+}
+
+TMapLint::TKeptPlace TMapLint::PlaneStartPlace(std::size_t plane) {
+    if (plane >= PlaneStarts.size()) {
+        ResolveMarks();
+    }
     const TLexicalAnalyser::TTokenStart& start = PlaneStarts[plane];
     return {{start.Line, start.Column, start.Line, start.Column,
              LinesWanted ? PlaneCodePointColumns[plane] : 0},

@@ -36,9 +36,12 @@ struct TLintSettings {
     const TEntityDefinitions* Definitions = nullptr;
 };
 
-class TMapLint {
+class TMapLint : private TLexicalAnalyser::TMarkKeeper {
 public:
     TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSettings& settings);
+    ~TMapLint();
+    TMapLint(const TMapLint&) = delete;
+    TMapLint& operator=(const TMapLint&) = delete;
 
     // An entity's "{", with its place and the line that the sink wants of it.
     void EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt);
@@ -58,11 +61,11 @@ public:
         if (!PlaneRules) {
             return UnjudgedPoints;
         }
-        PlaneStarts.push_back(Lexer.Start());
+        PlaneMarks.push_back(Lexer.Mark());
         if (LinesWanted) {
             KeepPlaneLine();
         }
-        return Planes.AddPlane(PlaneStarts.size() - 1);
+        return Planes.AddPlane(PlaneMarks.size() - 1);
     }
     // The current token is the plane's texture.
     void TextureRead() {
@@ -100,13 +103,14 @@ private:
     };
 
     bool IsOn(TDiagnosticKind kind) const;
+    void ResolveMarks() override;
     void KeepPlaneLine();
     void KeepLongTexture();
     void JudgeTexture();
     void JudgeEntityClass();
     void JudgeDefinedClass(const std::string& className);
     TKeptPlace CurrentPlace();
-    TKeptPlace PlaneStartPlace(std::size_t plane) const;
+    TKeptPlace PlaneStartPlace(std::size_t plane);
     void Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where);
 
     TLexicalAnalyser& Lexer;
@@ -138,8 +142,9 @@ private:
     TBrushPlanes Planes;
     // Where the points go when no plane rule is on.
     TBrushPlanes::TPoints UnjudgedPoints{};
-    // The places of the planes' first "(", and for a sink that counts
-    // columns in characters the bytes of its line before each.
+    // The marks of the planes' first "(", and the starts of the first of
+    // them, resolved when the reading was about to forget their bytes.
+    std::vector<std::int64_t> PlaneMarks;
     std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;
     // The column in characters of each plane's "(", kept where the sink
     // counts columns so.
