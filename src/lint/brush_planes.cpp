@@ -47,14 +47,6 @@ TPlaneKey OrientedPlane(const std::array<double, 3>& n, double squaredLength,
     return {ux, uy, uz, ux * a[0] + uy * a[1] + uz * a[2]};
 }
 
-// The coordinate in which a normal is longest.
-std::uint8_t LongestAxis(const TNormal& n) {
-    const double x = std::abs(n.X);
-    const double y = std::abs(n.Y);
-    const double z = std::abs(n.Z);
-    return x >= y && x >= z ? 0 : y >= z ? 1 : 2;
-}
-
 // AreSame's first test: the later plane's normal in the earlier one's
 // longest coordinate, given its sign.
 bool PassesAxisTest(double coordinate, double squaredLength) {
@@ -72,42 +64,42 @@ void TBrushPlanes::Clear() {
     Tree.Clear();
 }
 
+// The longest coordinate is taken as the one of the largest square: where
+// two squares round alike, either coordinate passes AreSame's first test with
+// room to spare. A coordinate whose square is at least a quarter of the
+// squared length is not 0, as the squared length is at least InLineLimit.
 void TBrushPlanes::ComputeNormal(TPlane& plane) {
     const TNormal n = PlaneNormal(plane.Points);
-    const double squaredLength = n.X * n.X + n.Y * n.Y + n.Z * n.Z;
+    const double xx = n.X * n.X;
+    const double yy = n.Y * n.Y;
+    const double zz = n.Z * n.Z;
+    const double squaredLength = xx + yy + zz;
     plane.Normal = {n.X, n.Y, n.Z};
     plane.SquaredLength = squaredLength;
     plane.Keyed = false;
-    plane.Axis = 0;
-    plane.Negative = false;
-    plane.Matches = 0;
     if (!std::isfinite(squaredLength)) {
         plane.Shape = TShape::Unjudged;
-    } else if (squaredLength < InLineLimit) {
-        plane.Shape = TShape::InLine;
-    } else {
-        plane.Shape = TShape::Compared;
-        plane.Axis = LongestAxis(n);
-        plane.Negative = plane.Normal[plane.Axis] < 0;
-        for (std::uint8_t axis = 0; axis < 3; ++axis) {
-            if (PassesAxisTest(plane.Normal[axis], squaredLength)) {
-                plane.Matches |= DirectionBit(axis, plane.Normal[axis] < 0);
-            }
-        }
+        return;
     }
+    if (squaredLength < InLineLimit) {
+        plane.Shape = TShape::InLine;
+        return;
+    }
+    plane.Shape = TShape::Compared;
+    plane.Axis = xx >= yy && xx >= zz ? 0 : yy >= zz ? 1 : 2;
+    plane.Negative = plane.Normal[plane.Axis] < 0;
+    const double quarter = 0.25 * squaredLength;
+    plane.Matches = static_cast<std::uint8_t>((xx < quarter ? 0 : DirectionBit(0, n.X < 0)) |
+                                              (yy < quarter ? 0 : DirectionBit(1, n.Y < 0)) |
+                                              (zz < quarter ? 0 : DirectionBit(2, n.Z < 0)));
 }
 
+// Most brushes are judged pair by pair, in one pass; one that turns out to
+// have too many compared planes for it is judged again by the tree.
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
-    Compared.clear();
-    for (TPlane& plane : BrushPlanes()) {
-        ComputeNormal(plane);
-        if (plane.Shape == TShape::Compared) {
-            Compared.push_back(&plane);
-        }
-    }
-    if (Compared.size() <= MostPlanesByPairs) {
-        JudgeByPairs(findings);
-    } else {
+    const std::size_t found = findings.size();
+    if (!JudgeByPairs(findings)) {
+        findings.resize(found);
         JudgeByTree(findings);
     }
 }
@@ -136,12 +128,14 @@ bool TBrushPlanes::AreSame(TPlane& earlier, TPlane& later) {
 // A plane with an infinite distance is the same as no other: its
 // comparisons are false. A plane is compared with the earlier ones only when
 // one of them has a direction that it matches: the planes of a box match
-// none.
-void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
+// none. False, the findings of the brush to be dropped, when the brush has
+// more compared planes than MostPlanesByPairs.
+bool TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
+    Compared.clear();
     Reported.clear();
-    std::size_t next = 0;
     std::uint8_t earlierDirections = 0;
     for (TPlane& plane : BrushPlanes()) {
+        ComputeNormal(plane);
         if (plane.Shape == TShape::InLine) {
             findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
             continue;
@@ -149,14 +143,17 @@ void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
         if (plane.Shape != TShape::Compared) {
             continue;
         }
+        if (Compared.size() == MostPlanesByPairs) {
+            return false;
+        }
         bool sameEarlier = false;
         if ((plane.Matches & earlierDirections) != 0) {
-            for (std::size_t earlier = 0; earlier < next && !sameEarlier; ++earlier) {
+            for (std::size_t earlier = 0; earlier < Compared.size() && !sameEarlier; ++earlier) {
                 sameEarlier = AreSame(*Compared[earlier], plane);
             }
         }
         earlierDirections |= DirectionBit(plane.Axis, plane.Negative);
-        ++next;
+        Compared.push_back(&plane);
         bool sameReported = false;
         for (std::size_t other = 0; sameEarlier && other < Reported.size() && !sameReported;
              ++other) {
@@ -167,16 +164,21 @@ void TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
             Reported.push_back(&plane);
         }
     }
+    return true;
 }
 
 // The tree holds planes whose four numbers are all finite: a plane whose
 // distance is not takes no part.
 void TBrushPlanes::JudgeByTree(std::vector<TPlaneFinding>& findings) {
-    for (TPlane* plane : Compared) {
-        if (std::isfinite(KeyOf(*plane)[3])) {
-            Tree.AddPlane(plane->Key);
+    for (TPlane& plane : BrushPlanes()) {
+        ComputeNormal(plane);
+        if (plane.Shape != TShape::Compared) {
+            continue;
+        }
+        if (std::isfinite(KeyOf(plane)[3])) {
+            Tree.AddPlane(plane.Key);
         } else {
-            plane->Shape = TShape::Unjudged;
+            plane.Shape = TShape::Unjudged;
         }
     }
     Tree.Build();

@@ -90,13 +90,13 @@ private:
     }
     const TPlaneKey& KeyOf(TPlane& plane);
     void JudgeByTree(std::vector<TPlaneFinding>& findings);
-    void JudgeByPairs(std::vector<TPlaneFinding>& findings);
+    bool JudgeByPairs(std::vector<TPlaneFinding>& findings);
     bool AreSame(TPlane& earlier, TPlane& later);
 
     // The brush's planes are the first PlaneCount; the rest are room kept.
     std::vector<TPlane> Planes;
     std::size_t PlaneCount = 0;
-    // The compared planes of a brush judged pair by pair.
+    // The compared planes of a brush judged pair by pair, so far.
     std::vector<TPlane*> Compared;
     std::vector<TPlane*> Reported;
     TPlaneKdTree Tree;

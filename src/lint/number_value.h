@@ -26,25 +26,27 @@ constexpr bool FitsDigitsWord(std::size_t length) {
 // The value of a text of an optional sign and decimal digits that
 // FitsDigitsWord takes, as NumberValue gives it: the numbers of most
 // maps. The text's bytes come as a word, the first in its lowest byte,
-// and are read at once, without a branch that depends on their count (a
-// loop over the digits would guess wrong at the end of most numbers): a
-// sign becomes a leading zero, the digits are moved to the top of the word
-// with zeros below them, and pairs of digits, then pairs of pairs, are
-// combined (SWAR). Four digits, which hold the points of most maps, take
-// half a word.
+// and are read at once rather than by a loop over the digits, which would
+// guess wrong at the end of most numbers: the sign is shifted out, the
+// digits are moved to the top of the word with zeros below them, and pairs
+// of digits, then pairs of pairs, are combined (SWAR). Up to four digits
+// take half a word: the points of most maps need no more, so the one branch
+// is seldom guessed wrong.
 [[gnu::always_inline]] inline double DigitsValue(std::uint64_t word, std::size_t length) {
     const auto first = static_cast<unsigned char>(word);
     const bool negative = first == '-';
-    const bool signed_ = first < '0';
-    word += static_cast<std::uint64_t>(signed_) * static_cast<unsigned char>('0' - first);
+    // The text is a sign or a digit first: a sign is below the digits.
+    const std::size_t signBytes = first < '0' ? 1 : 0;
+    const std::size_t digits = length - signBytes;
+    word >>= 8 * signBytes;
     std::uint64_t value = 0;
-    if (length <= sizeof(std::uint32_t)) {
-        auto half = static_cast<std::uint32_t>(word) << (8 * (sizeof(std::uint32_t) - length));
+    if (digits <= sizeof(std::uint32_t)) {
+        auto half = static_cast<std::uint32_t>(word) << (8 * (sizeof(std::uint32_t) - digits));
         half = ((half & 0x0F0F0F0FU) * 2561U) >> 8;
         half = ((half & 0x00FF00FFU) * 6553601U) >> 16;
         value = half;
     } else {
-        value = word << (8 * (sizeof(std::uint64_t) - length));
+        value = word << (8 * (sizeof(std::uint64_t) - digits));
         value = ((value & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
         value = ((value & 0x00FF00FF00FF00FF) * 6553601) >> 16;
         value = ((value & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
