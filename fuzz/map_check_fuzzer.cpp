@@ -9,7 +9,8 @@
 // twice, with the quickest kernel of stage 1 and with the portable one:
 // output and counts must be the same. Last, the map is checked as a tool run
 // checks it, with and without the checks beyond the grammar: these only add
-// warnings, each at a place of the map, and change nothing else.
+// warnings, each at a place of the map, and change nothing else; and with
+// them, from the file in blocks, with the same diagnostics as from memory.
 #include "checker/map_check.h"
 #include "common/line_writer.h"
 #include "diagnostics/diagnostic_sink.h"
@@ -118,8 +119,7 @@ public:
     std::vector<TDiagnostic> Kept;
 };
 
-std::vector<TDiagnostic> ToolCheck(std::string_view text, TMapDialect dialect, bool linted) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect);
+std::vector<TDiagnostic> ToolCheck(TLexicalAnalyser& lexer, TMapDialect dialect, bool linted) {
     TKeptDiagnostics sink;
     std::optional<TMapLint> lint;
     if (linted) {
@@ -137,9 +137,30 @@ bool SameDiagnostic(const TDiagnostic& first, const TDiagnostic& second) {
                              first.Place->Column == second.Place->Column));
 }
 
-void CompareLintedCheck(std::string_view text, TMapDialect dialect) {
+std::vector<TDiagnostic> ToolCheck(std::string_view text, TMapDialect dialect, bool linted) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect);
+    return ToolCheck(lexer, dialect, linted);
+}
+
+// The checks keep the places of planes as marks of the reading, which must
+// hold however the map is read: from the file in blocks, each diagnostic
+// is the one from memory.
+void CompareLintedReads(std::string_view text, std::size_t blockSize, TMapDialect dialect,
+                        const fuzzing::TMemoryFile& file, const std::vector<TDiagnostic>& linted) {
+    file.Assign(text);
+    TLexicalAnalyser fromFile(file.Name(), dialect, blockSize);
+    const std::vector<TDiagnostic> read = ToolCheck(fromFile, dialect, true);
+    fromFile.Close();
+    Require(read.size() == linted.size() &&
+                std::equal(read.begin(), read.end(), linted.begin(), SameDiagnostic),
+            "the checks beyond the grammar differ when the map is read in blocks");
+}
+
+void CompareLintedCheck(std::string_view text, std::size_t blockSize, TMapDialect dialect,
+                        const fuzzing::TMemoryFile& file) {
     const std::vector<TDiagnostic> plain = ToolCheck(text, dialect, false);
     const std::vector<TDiagnostic> linted = ToolCheck(text, dialect, true);
+    CompareLintedReads(text, blockSize, dialect, file, linted);
     std::size_t next = 0;
     for (const TDiagnostic& diagnostic : linted) {
         if (IsLintRule(diagnostic.Kind)) {
@@ -177,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The portable kernel of stage 1 is the reference of the vector ones.
     const TKernelOverride portable(TTokenKernel::Portable);
     Require(check == Check(text, options), "the kernels differ");
-    CompareLintedCheck(text, DialectOf(options));
+    CompareLintedCheck(text, blockSize, DialectOf(options), file);
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;
 }

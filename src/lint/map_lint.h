@@ -36,7 +36,7 @@ struct TLintSettings {
     const TEntityDefinitions* Definitions = nullptr;
 };
 
-class TMapLint : private TLexicalAnalyser::TMarkKeeper {
+class TMapLint final : private TLexicalAnalyser::TMarkKeeper {
 public:
     TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSettings& settings);
     ~TMapLint();
