@@ -86,12 +86,16 @@ void TBrushPlanes::ComputeNormal(TPlane& plane) {
         return;
     }
     plane.Shape = TShape::Compared;
-    plane.Axis = xx >= yy && xx >= zz ? 0 : yy >= zz ? 1 : 2;
+    // Computed without branches: the planes of a box take each coordinate
+    // in turn, which no guess would follow.
+    const unsigned notX = static_cast<unsigned>(xx < yy) | static_cast<unsigned>(xx < zz);
+    plane.Axis = static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
     plane.Negative = plane.Normal[plane.Axis] < 0;
     const double quarter = 0.25 * squaredLength;
-    plane.Matches = static_cast<std::uint8_t>((xx < quarter ? 0 : DirectionBit(0, n.X < 0)) |
-                                              (yy < quarter ? 0 : DirectionBit(1, n.Y < 0)) |
-                                              (zz < quarter ? 0 : DirectionBit(2, n.Z < 0)));
+    plane.Matches = static_cast<std::uint8_t>(
+        static_cast<unsigned>(xx >= quarter) << (0U + static_cast<unsigned>(n.X < 0)) |
+        static_cast<unsigned>(yy >= quarter) << (2U + static_cast<unsigned>(n.Y < 0)) |
+        static_cast<unsigned>(zz >= quarter) << (4U + static_cast<unsigned>(n.Z < 0)));
 }
 
 // Most brushes are judged pair by pair, in one pass; one that turns out to
