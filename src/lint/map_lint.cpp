@@ -64,6 +64,8 @@ TMapLint::TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSe
     }
     PlaneRules = IsOn(TDiagnosticKind::PointsInLine) || IsOn(TDiagnosticKind::RepeatedPlane);
     TextureRule = IsOn(TDiagnosticKind::LongTextureName);
+    KeyRule = IsOn(TDiagnosticKind::RepeatedKey);
+    TargetRule = IsOn(TDiagnosticKind::MissingTarget);
     Lexer.KeepMarksWith(this);
 }
 
@@ -128,19 +130,28 @@ void TMapLint::JudgeDefinedClass(const std::string& className) {
     }
 }
 
+// The keys that the checks read begin with "c", "t" or "k": the first
+// letter passes over most others without a comparison.
+TMapLint::TKeyKind TMapLint::KindOfKey(std::string_view key) {
+    const char first = key.size() > 1 ? key[1] : '\0';
+    if (first == 'c') {
+        return key == ClassnameKey ? TKeyKind::ClassName : TKeyKind::Other;
+    }
+    if (first != 't' && first != 'k') {
+        return TKeyKind::Other;
+    }
+    if (key == TargetNameKey) {
+        return TKeyKind::TargetName;
+    }
+    return std::find(std::begin(TargetKeys), std::end(TargetKeys), key) != std::end(TargetKeys)
+               ? TKeyKind::Target
+               : TKeyKind::Other;
+}
+
 void TMapLint::KeyRead() {
     const std::string_view key = Lexer.Token();
-    if (key == ClassnameKey) {
-        LastKey = TKeyKind::ClassName;
-    } else if (key == TargetNameKey) {
-        LastKey = TKeyKind::TargetName;
-    } else if (std::find(std::begin(TargetKeys), std::end(TargetKeys), key) !=
-               std::end(TargetKeys)) {
-        LastKey = TKeyKind::Target;
-    } else {
-        LastKey = TKeyKind::Other;
-    }
-    if (IsOn(TDiagnosticKind::RepeatedKey) && Keys.Remember(key)) {
+    LastKey = KindOfKey(key);
+    if (KeyRule && Keys.Remember(key)) {
         Report(TDiagnosticKind::RepeatedKey, Quoted(RepeatedKeyText, Unquoted(key)),
                CurrentPlace());
     }
@@ -154,12 +165,12 @@ void TMapLint::ValueRead() {
         HasClassName = true;
         break;
     case TKeyKind::TargetName:
-        if (IsOn(TDiagnosticKind::MissingTarget)) {
+        if (TargetRule) {
             EntityTargetNames.emplace_back(value);
         }
         break;
     case TKeyKind::Target:
-        if (!value.empty() && IsOn(TDiagnosticKind::MissingTarget)) {
+        if (!value.empty() && TargetRule) {
             Targets.push_back({std::string(value), CurrentPlace()});
         }
         break;

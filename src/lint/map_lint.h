@@ -7,8 +7,10 @@
 // the checks need, each while the token that the moment names is the
 // lexer's current token; the lint keeps what it needs of the map and reports
 // its warnings to the sink of the map, each at the place of its token.
-// Places are computed only for what may be reported: the places of the
-// planes of the current brush only, and cheaply.
+// Places are computed only for what may be reported: a plane's place is
+// kept as a mark of the reading (TLexicalAnalyser::Mark) and turned into a
+// line and a column only when the plane is reported, or when the reading is
+// about to forget the bytes of the marks kept.
 #pragma once
 
 #include "diagnostics/diagnostic.h"
@@ -103,6 +105,7 @@ private:
     };
 
     bool IsOn(TDiagnosticKind kind) const;
+    static TKeyKind KindOfKey(std::string_view key);
     void ResolveMarks() override;
     void KeepPlaneLine();
     void KeepLongTexture();
@@ -120,6 +123,8 @@ private:
     bool On[std::size(LintKinds)] = {};
     bool PlaneRules;
     bool TextureRule;
+    bool KeyRule;
+    bool TargetRule;
     bool LinesWanted;
 
     // Of the entity under way.
