@@ -308,7 +308,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
     if constexpr (Linted) {
         static_assert(!FitsDigitsWord(ShortestLimitedDigits));
         const std::size_t length = Lexer.TokenLength();
-        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) {
+        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
             value = DigitsValue(Lexer.FirstEightBytes(), length);
             NextToken();
             return;

@@ -40,7 +40,7 @@ constexpr bool FitsDigitsWord(std::size_t length) {
     const std::size_t digits = length - signBytes;
     word >>= 8 * signBytes;
     std::uint64_t value = 0;
-    if (digits <= sizeof(std::uint32_t)) {
+    if (digits <= sizeof(std::uint32_t)) [[likely]] {
         auto half = static_cast<std::uint32_t>(word) << (8 * (sizeof(std::uint32_t) - digits));
         half = ((half & 0x0F0F0F0FU) * 2561U) >> 8;
         half = ((half & 0x00FF00FFU) * 6553601U) >> 16;
