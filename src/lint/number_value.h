@@ -35,7 +35,7 @@ constexpr bool FitsDigitsWord(std::size_t length) {
 [[gnu::always_inline]] inline double DigitsValue(std::uint64_t word, std::size_t length) {
     const auto first = static_cast<unsigned char>(word);
     const bool negative = first == '-';
-    // The text is a sign or a digit first: a sign is below the digits.
+    // The text begins with a sign or a digit, and both signs are below "0".
     const std::size_t signBytes = first < '0' ? 1 : 0;
     const std::size_t digits = length - signBytes;
     word >>= 8 * signBytes;
