@@ -326,8 +326,10 @@ TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
     TTokenPlace place;
     const std::size_t begin = Current->Begin;
     const std::size_t after = After(place.NextLineBegun);
-    place.Line = LineNumber();
-    place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginOf(begin) + 1;
+    // Asked mostly of tokens in the order of the map, as Start is.
+    const std::int64_t before = LineEndsBeforeNear(begin);
+    place.Line = LineEndsBeforeWindow + before + 1;
+    place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginAfter(before) + 1;
     place.Consumed = static_cast<std::int64_t>(after - begin);
     return place;
 }
