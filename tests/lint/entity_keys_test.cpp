@@ -8,12 +8,18 @@
 namespace kestrelx {
 namespace {
 
+std::string KeyNumbered(int number) {
+    std::string key = "k";
+    key.append(std::to_string(number));
+    return key;
+}
+
 // The keys "k0", "k1", ... up to count, then the keys given.
 std::vector<bool> RepeatsAfterDistinctKeys(TEntityKeys& keys, int count,
                                            const std::vector<std::string>& then) {
     keys.Clear();
     for (int i = 0; i < count; ++i) {
-        EXPECT_FALSE(keys.Remember("k" + std::to_string(i)));
+        EXPECT_FALSE(keys.Remember(KeyNumbered(i)));
     }
     std::vector<bool> repeats;
     for (const std::string& key : then) {
@@ -31,7 +37,7 @@ TEST(EntityKeys, TellRepeatsOfFewKeysAndOfMany) {
         EXPECT_EQ(expected, RepeatsAfterDistinctKeys(keys, count, {"k0", "K0", "K0", "x", "x"}))
             << count << " keys";
         EXPECT_EQ(std::vector<bool>{true},
-                  RepeatsAfterDistinctKeys(keys, count, {"k" + std::to_string(count - 1)}))
+                  RepeatsAfterDistinctKeys(keys, count, {KeyNumbered(count - 1)}))
             << count << " keys";
     }
     keys.Clear();
