@@ -119,9 +119,12 @@ void TMapSyntaxChecker::Entity() {
     if (!ClassnameSeen) {
         TDiagnosticPlace place = CurrentPlace();
         std::string excerpt;
+        // A tool run places it at the entity's "{", in every column it
+        // counts; the classic line keeps the place the check has reached.
         if (ToolRun) {
             place.Line = EntityPlace.Line;
             place.Column = EntityPlace.Column;
+            place.CodePointColumn = EntityPlace.CodePointColumn;
             excerpt = EntityExcerpt;
         }
         Warning(TDiagnosticKind::NoClassname,

@@ -50,8 +50,9 @@ protected:
                                             BrushOf("clip", BrokenPlaneLine) + "}\n");
         Folder.Write("maps/clean.map",
                      "{\n\"classname\" \"worldspawn\"\n" + BrushOf("clip", PlaneLine) + "}\n");
+        // An entity's warning stands at its "{", not where the check is.
         Folder.Write("maps/warnings.map",
-                     "{\n\"classname\" \"worldspawn\"\n}\n{\n\"origin\" \"0 0 0\"\n}\n");
+                     "{\n\"classname\" \"worldspawn\"\n}\n  {\n\"origin\" \"0 0 0\"\n}\n");
         Folder.Write("maps/wad.map", "{\n\"classname\" \"worldspawn\"\n\"wad\" \"bad.wad\"\n" +
                                          BrushOf("wall", PlaneLine) + "}\n");
         // A directory that runs past the end of the file.
@@ -79,7 +80,7 @@ TEST_F(ToolRun, WritesOneGnuLinePerDiagnosticWithExcerptsOfErrors) {
                   "end of file.",
                   " \"wad\" \"bad.wad\"",
                   "       ^",
-                  "maps/warnings.map:4:1: warning: Classname not found in entity number : 2",
+                  "maps/warnings.map:4:3: warning: Classname not found in entity number : 2",
                   "missing.map: error: cannot open: No such file or directory",
               }),
               run.Output);
@@ -93,7 +94,7 @@ TEST_F(ToolRun, WritesJsonLines) {
         Lines({
             R"({"file":"maps/broken.map","line":5,"column":27,"severity":"error","message":"'<Num>' expected but 'x' found."})",
             R"({"file":"maps/wad.map","line":3,"column":7,"severity":"error","message":"WAD file cannot be read: maps/bad.wad: Read beyond end of file."})",
-            R"({"file":"maps/warnings.map","line":4,"column":1,"severity":"warning","message":"Classname not found in entity number : 2"})",
+            R"({"file":"maps/warnings.map","line":4,"column":3,"severity":"warning","message":"Classname not found in entity number : 2"})",
             R"({"file":"missing.map","severity":"error","message":"cannot open: No such file or directory"})",
         }),
         run.Output);
@@ -116,7 +117,7 @@ TEST_F(ToolRun, WritesOneSarifLogWithAResultPerDiagnostic) {
         int Line, Column;
     } expected[] = {{"syntax", "error", "maps/broken.map", 5, 27},
                     {"wad-broken", "error", "maps/wad.map", 3, 7},
-                    {"no-classname", "warning", "maps/warnings.map", 4, 1},
+                    {"no-classname", "warning", "maps/warnings.map", 4, 3},
                     {"cannot-open", "error", "missing.map", 0, 0}};
     for (std::size_t i = 0; i < results.Size(); ++i) {
         const TJsonValue& result = results[i];
