@@ -8,6 +8,7 @@
 // copy of each, could hand this file's copy to the other kernels on
 // processors without AVX2.
 #include "reading/kernel_dispatch.h"
+#include "reading/every_byte.h"
 
 #if KESTRELX_AVX2_KERNEL_BUILT
 
@@ -35,18 +36,7 @@ namespace avx2_kernel {
 // operand of the instruction that needs it: held in registers, the
 // constants are more than there are registers, and it would build them
 // anew for every block.
-struct alignas(32) TEveryByte {
-    unsigned char Bytes[32];
-};
-constinit std::array<TEveryByte, 256> EveryByte = [] {
-    std::array<TEveryByte, 256> every{};
-    for (unsigned value = 0; value < every.size(); ++value) {
-        for (unsigned char& byte : every[value].Bytes) {
-            byte = static_cast<unsigned char>(value);
-        }
-    }
-    return every;
-}();
+constinit std::array<TEveryByte<32>, 256> EveryByte = EveryByteTable<32>();
 
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;

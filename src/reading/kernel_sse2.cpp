@@ -1,6 +1,7 @@
 // The SSE2 kernel: 64 bytes as four 16-byte vectors, on every x86-64
 // processor.
 #include "reading/kernel_dispatch.h"
+#include "reading/every_byte.h"
 
 #if KESTRELX_SSE2_KERNEL_BUILT
 
@@ -21,18 +22,7 @@ namespace sse2_kernel {
 // operand of the instruction that needs it: held in registers, the
 // constants are more than there are registers, and it would build them
 // anew for every block.
-struct alignas(16) TEveryByte {
-    unsigned char Bytes[16];
-};
-constinit std::array<TEveryByte, 256> EveryByte = [] {
-    std::array<TEveryByte, 256> every{};
-    for (unsigned value = 0; value < every.size(); ++value) {
-        for (unsigned char& byte : every[value].Bytes) {
-            byte = static_cast<unsigned char>(value);
-        }
-    }
-    return every;
-}();
+constinit std::array<TEveryByte<16>, 256> EveryByte = EveryByteTable<16>();
 
 struct TBytes64 {
     static constexpr std::size_t Vectors = 4;
