@@ -326,10 +326,9 @@ TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
     TTokenPlace place;
     const std::size_t begin = Current->Begin;
     const std::size_t after = After(place.NextLineBegun);
-    // Asked mostly of tokens in the order of the map, as Start is.
-    const std::int64_t before = LineEndsBeforeNear(begin);
-    place.Line = LineEndsBeforeWindow + before + 1;
-    place.Column = WindowStart + static_cast<std::int64_t>(begin) - LineBeginAfter(before) + 1;
+    const TTokenStart start = Start();
+    place.Line = start.Line;
+    place.Column = start.Column;
     place.Consumed = static_cast<std::int64_t>(after - begin);
     return place;
 }
@@ -358,15 +357,11 @@ std::int64_t TLexicalAnalyser::LineEndsBeforeNear(std::size_t place) {
 }
 
 TLexicalAnalyser::TTokenStart TLexicalAnalyser::Start() {
-    const std::size_t begin = Current->Begin;
-    const std::int64_t before = LineEndsBeforeNear(begin);
-    return {LineEndsBeforeWindow + before + 1,
-            WindowStart + static_cast<std::int64_t>(begin) - LineBeginAfter(before) + 1};
+    return StartAt(Mark());
 }
 
-TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) const {
-    const auto place = static_cast<std::size_t>(mark - WindowStart);
-    const std::int64_t before = LineEndsBefore(place);
+TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) {
+    const std::int64_t before = LineEndsBeforeNear(static_cast<std::size_t>(mark - WindowStart));
     return {LineEndsBeforeWindow + before + 1, mark - LineBeginAfter(before) + 1};
 }
 

@@ -134,7 +134,7 @@ public:
     // before its window forgets bytes. Costs nothing when asked, for a check
     // that marks every plane and reports few.
     std::int64_t Mark() const { return WindowStart + static_cast<std::int64_t>(Current->Begin); }
-    TTokenStart StartAt(std::int64_t mark) const;
+    TTokenStart StartAt(std::int64_t mark);
     class TMarkKeeper {
     public:
         // The marks kept are to be turned into starts now.
