@@ -119,12 +119,13 @@ void TMapSyntaxChecker::Entity() {
     if (!ClassnameSeen) {
         TDiagnosticPlace place = CurrentPlace();
         std::string excerpt;
-        // A tool run places it at the entity's "{", in every column it
-        // counts; the classic line keeps the place the check has reached.
+        // A tool run places it at the entity's "{"; the classic line keeps
+        // the place the check has reached.
         if (ToolRun) {
-            place.Line = EntityPlace.Line;
-            place.Column = EntityPlace.Column;
-            place.CodePointColumn = EntityPlace.CodePointColumn;
+            const TDiagnosticPlace reached = place;
+            place = EntityPlace;
+            place.ClassicLine = reached.ClassicLine;
+            place.ClassicColumn = reached.ClassicColumn;
             excerpt = EntityExcerpt;
         }
         Warning(TDiagnosticKind::NoClassname,
