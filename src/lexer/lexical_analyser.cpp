@@ -78,22 +78,21 @@ void TLexicalAnalyser::Advance() {
 }
 
 void TLexicalAnalyser::IndexUntilAToken() {
-    while (Index.EndCount == 0) {
+    while (Index.CompleteTokens() == 0) {
         IndexMore();
     }
-    Current = Index.Tokens.data();
-    Last = Current + (Index.EndCount - 1);
+    Current = Index.Bounds.data();
+    Last = Current + 2 * (Index.CompleteTokens() - 1);
 }
 
 // Every complete token is read: a token begun but not ended moves to the
 // front of the index.
 void TLexicalAnalyser::DropReadTokens() {
-    const std::size_t read = Index.EndCount;
-    if (Index.BeginCount > read) {
-        Index.Tokens[0] = Index.Tokens[read];
+    const std::size_t read = 2 * Index.CompleteTokens();
+    if (Index.BoundCount > read) {
+        Index.Bounds[0] = Index.Bounds[read];
     }
-    Index.BeginCount -= read;
-    Index.EndCount = 0;
+    Index.BoundCount -= read;
     Index.StoredTokens.clear();
 }
 
@@ -134,9 +133,14 @@ void TLexicalAnalyser::IndexEndOfData() {
             endAt = lastLineEnd;
         }
     }
-    Index.Tokens[Index.BeginCount++] = {static_cast<std::uint32_t>(endAt),
-                                        static_cast<std::uint32_t>(endAt), TTokenClass::Other};
-    ++Index.EndCount;
+    // An empty token, whose text is kept apart: it ends behind the data,
+    // where no other token does.
+    Index.StoredTokens.push_back({static_cast<std::uint32_t>(Index.CompleteTokens()),
+                                  static_cast<std::uint32_t>(endAt),
+                                  {}});
+    Index.Bounds[Index.BoundCount++] = static_cast<std::uint32_t>(endAt);
+    Index.Bounds[Index.BoundCount++] = static_cast<std::uint32_t>(DataEnd + 1);
+    Index.ClassAt[DataEnd + 1] = TTokenClass::Stored;
     Finished = true;
 }
 
@@ -164,9 +168,13 @@ void TLexicalAnalyser::ReadBehindData() {
 // The bytes before the next token, but for a few that an excerpt may show,
 // are dropped once they are many, and the window starts later.
 void TLexicalAnalyser::DropReadBytes() {
+    // Every complete token has been read: only the begin of the one under
+    // way, if any, and the line ends refer to the window's places, and no
+    // class is wanted yet.
     std::size_t keepFrom = ScanPos;
-    if (Index.BeginCount > Index.EndCount) {
-        keepFrom = std::min<std::size_t>(keepFrom, Index.Tokens[Index.EndCount].Begin);
+    const bool tokenUnderWay = Index.BoundCount % 2 != 0;
+    if (tokenUnderWay) {
+        keepFrom = std::min<std::size_t>(keepFrom, Index.Bounds[Index.BoundCount - 1]);
     }
     keepFrom = keepFrom > KeptBefore ? keepFrom - KeptBefore : 0;
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
@@ -189,8 +197,8 @@ void TLexicalAnalyser::DropReadBytes() {
     for (std::size_t i = 0; i < Index.LineEndCount; ++i) {
         Index.LineEnds[i] -= shift;
     }
-    for (std::size_t i = Index.EndCount; i < Index.BeginCount; ++i) {
-        Index.Tokens[i].Begin -= shift;
+    if (tokenUnderWay) {
+        Index.Bounds[Index.BoundCount - 1] -= shift;
     }
     std::memmove(Window, Window + keepFrom, DataEnd - keepFrom);
     DataEnd -= keepFrom;
@@ -216,6 +224,7 @@ void TLexicalAnalyser::Reserve(std::size_t bytes) {
     }
     Storage = std::move(storage);
     Capacity = capacity;
+    Index.ReachWindow(capacity + Padding);
     Window = Storage.get();
 }
 
@@ -238,13 +247,16 @@ std::size_t TLexicalAnalyser::LineEndSize(std::size_t lineEnd) const {
     return withLineFeed ? 2 : 1;
 }
 
+// The stored tokens are in the order of the index: a block of NULs makes
+// many.
 const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredToken() const {
-    for (const TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
-        if (stored.Token == Cursor()) {
-            return &stored;
-        }
-    }
-    return nullptr;
+    const auto cursor = static_cast<std::uint32_t>(Cursor());
+    const auto found =
+        std::lower_bound(Index.StoredTokens.begin(), Index.StoredTokens.end(), cursor,
+                         [](const TTokenIndex::TStoredToken& stored, std::uint32_t token) {
+                             return stored.Token < token;
+                         });
+    return found != Index.StoredTokens.end() && found->Token == cursor ? &*found : nullptr;
 }
 
 std::string_view TLexicalAnalyser::StoredText() const {
@@ -255,22 +267,22 @@ std::string_view TLexicalAnalyser::StoredText() const {
 // The place of the byte that ended the current token: a blank, a NUL, or the
 // end of the data.
 std::size_t TLexicalAnalyser::Terminator() const {
-    if (Current->Class == TTokenClass::Stored) {
+    if (Class() == TTokenClass::Stored) {
         const TTokenIndex::TStoredToken* stored = StoredToken();
-        return stored != nullptr ? stored->Terminator : Current->End;
+        return stored != nullptr ? stored->Terminator : TokenEnd();
     }
-    return Current->End;
+    return TokenEnd();
 }
 
 // Where the reading goes on after the current token.
 std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
     nextLineBegun = false;
-    const std::size_t begin = Current->Begin;
-    const std::size_t end = Current->End;
+    const std::size_t begin = TokenBegin();
+    const std::size_t end = TokenEnd();
     if (Finished && Current == Last) {
         return begin;
     }
-    if (Current->Class == TTokenClass::Quoted && end > begin) {
+    if (Class() == TTokenClass::Quoted && end > begin) {
         // Closed by its quote, or by a line feed inside its line.
         const char last = Window[end - 1];
         if ((end - begin >= 2 && last == '"') || (last == LineFeed && !EndsLine(LineFeed))) {
@@ -319,12 +331,12 @@ std::int64_t TLexicalAnalyser::LineBeginAfter(std::int64_t before) const {
 }
 
 std::int64_t TLexicalAnalyser::LineNumber() const {
-    return LineEndsBeforeWindow + LineEndsBefore(Current->Begin) + 1;
+    return LineEndsBeforeWindow + LineEndsBefore(TokenBegin()) + 1;
 }
 
 TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
     TTokenPlace place;
-    const std::size_t begin = Current->Begin;
+    const std::size_t begin = TokenBegin();
     const std::size_t after = After(place.NextLineBegun);
     const TTokenStart start = Start();
     place.Line = start.Line;
@@ -366,7 +378,7 @@ TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) {
 }
 
 std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
-    const std::int64_t lineBegin = LineBeginOf(Current->Begin) - WindowStart;
+    const std::int64_t lineBegin = LineBeginOf(TokenBegin()) - WindowStart;
     // The window keeps the bytes that an excerpt shows before its token.
     const auto first = static_cast<std::size_t>(
         std::max<std::int64_t>(lineBegin + static_cast<std::int64_t>(from), 0));
@@ -423,7 +435,7 @@ void TLexicalAnalyser::CountDroppedCodePoints(std::size_t keepFrom, std::size_t 
 // Counted on from the last token asked about when it stands before this one
 // on the same line, so that many diagnostics on one long line cost as one.
 std::int64_t TLexicalAnalyser::CodePointColumn() {
-    const std::size_t begin = Current->Begin;
+    const std::size_t begin = TokenBegin();
     const std::int64_t lineBegin = LineBeginOf(begin);
     const std::int64_t absolute = WindowStart + static_cast<std::int64_t>(begin);
     std::int64_t from = std::max(lineBegin, WindowStart);
@@ -446,7 +458,7 @@ std::int64_t TLexicalAnalyser::CodePointColumn() {
 }
 
 std::optional<std::string> TLexicalAnalyser::WholeLine(std::size_t longest) {
-    if (LineBeginOf(Current->Begin) < WindowStart) {
+    if (LineBeginOf(TokenBegin()) < WindowStart) {
         // Its first bytes are gone: the line is longer than the window keeps.
         return std::nullopt;
     }

@@ -61,23 +61,22 @@ public:
     // The current token; the empty token means end of input (or a NUL where
     // a token begins, after which the tokens go on).
     std::string_view Token() const {
-        const TIndexedToken& token = *Current;
-        if (token.Class == TTokenClass::Stored) {
+        if (Class() == TTokenClass::Stored) {
             return StoredText();
         }
-        return {Window + token.Begin, token.End - token.Begin};
+        return {Window + TokenBegin(), TokenLength()};
     }
-    TTokenClass Class() const { return Current->Class; }
+    TTokenClass Class() const { return Index.ClassAt[TokenEnd()]; }
     // The bytes that the current token spans: its length, but for a token
-    // of class Stored, whose slash and NUL make at least two.
-    std::size_t TokenLength() const { return Current->End - Current->Begin; }
+    // of class Stored, which spans at least one.
+    std::size_t TokenLength() const { return TokenEnd() - TokenBegin(); }
     // The first eight bytes from the current token's first byte, the first
     // in the lowest byte of the word: the window holds eight bytes from any
     // token's start, those past the token's end of no set value. For number
     // text read a word at a time.
     std::uint64_t FirstEightBytes() const {
         std::uint64_t word = 0;
-        std::memcpy(&word, Window + Current->Begin, sizeof word);
+        std::memcpy(&word, Window + TokenBegin(), sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
             word = __builtin_bswap64(word);
         }
@@ -96,13 +95,13 @@ public:
         const auto beforeSpace =
             static_cast<std::uint16_t>(LowFirst ? first | Space << 8U : first << 8U | Space);
         std::uint16_t firstTwo = 0;
-        std::memcpy(&firstTwo, Window + Current->Begin, sizeof firstTwo);
-        return firstTwo == beforeSpace || (TokenLength() == 1 && Window[Current->Begin] == byte);
+        std::memcpy(&firstTwo, Window + TokenBegin(), sizeof firstTwo);
+        return firstTwo == beforeSpace || (TokenLength() == 1 && Window[TokenBegin()] == byte);
     }
     // Goes on to the next token; at the end of the input it stays there.
     void NextToken() {
         if (Current != Last) {
-            ++Current;
+            Current += 2;
         } else {
             Advance();
         }
@@ -133,7 +132,7 @@ public:
     // tells up to the next call of the mark keeper, which the reading makes
     // before its window forgets bytes. Costs nothing when asked, for a check
     // that marks every plane and reports few.
-    std::int64_t Mark() const { return WindowStart + static_cast<std::int64_t>(Current->Begin); }
+    std::int64_t Mark() const { return WindowStart + static_cast<std::int64_t>(TokenBegin()); }
     TTokenStart StartAt(std::int64_t mark);
     class TMarkKeeper {
     public:
@@ -187,7 +186,12 @@ private:
     std::size_t After(bool& nextLineBegun);
     std::int64_t LineEndsBefore(std::size_t place) const;
     std::int64_t LineEndsBeforeNear(std::size_t place);
-    std::size_t Cursor() const { return static_cast<std::size_t>(Current - Index.Tokens.data()); }
+    // The current token's number in the index, and where it begins and ends.
+    std::size_t Cursor() const {
+        return static_cast<std::size_t>(Current - Index.Bounds.data()) / 2;
+    }
+    std::uint32_t TokenBegin() const { return Current[0]; }
+    std::uint32_t TokenEnd() const { return Current[1]; }
     std::int64_t LineBeginOf(std::size_t place) const;
     std::int64_t LineBeginAfter(std::int64_t lineEnds) const;
     std::size_t LineEndSize(std::size_t lineEnd) const;
@@ -227,10 +231,10 @@ private:
     std::size_t ScanPos = 0;
     TScanState State;
     TTokenIndex Index;
-    // The current token and the last one complete, entries of the index;
-    // the last is the end-of-input token once Finished.
-    const TIndexedToken* Current = nullptr;
-    const TIndexedToken* Last = nullptr;
+    // The bounds of the current token and of the last one complete, in the
+    // index; the last is the end-of-input token once Finished.
+    const std::uint32_t* Current = nullptr;
+    const std::uint32_t* Last = nullptr;
     bool Finished = false;
     // Where Start last found its token among the line ends of the index:
     // the next token it is asked of is mostly a line or two further.

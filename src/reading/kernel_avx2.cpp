@@ -7,8 +7,8 @@
 // share would then be built for AVX2 here too, and the linker, keeping one
 // copy of each, could hand this file's copy to the other kernels on
 // processors without AVX2.
-#include "reading/kernel_dispatch.h"
 #include "reading/every_byte.h"
+#include "reading/kernel_dispatch.h"
 
 #if KESTRELX_AVX2_KERNEL_BUILT
 
@@ -37,6 +37,21 @@ namespace avx2_kernel {
 // constants are more than there are registers, and it would build them
 // anew for every block.
 constinit std::array<TEveryByte<32>, 256> EveryByte = EveryByteTable<32>();
+
+// For each byte value: the places of its set bits, lowest first, one in
+// each byte of the word.
+constinit std::array<std::uint64_t, 256> PlacesOfBits = [] {
+    std::array<std::uint64_t, 256> places{};
+    for (unsigned value = 0; value < 256; ++value) {
+        unsigned found = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if (((value >> bit) & 1U) != 0) {
+                places[value] |= std::uint64_t{bit} << (8 * found++);
+            }
+        }
+    }
+    return places;
+}();
 
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
@@ -92,6 +107,26 @@ struct TBytes64 {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + shift),
                                 _mm256_sub_epi8(_mm256_setzero_si256(), sum));
         }
+    }
+    // The places of the marks, eight bits of the mask at a time: the places
+    // of a byte's bits from the table, widened to 32 bits and moved on to
+    // the byte's place in the block, all eight written and as many kept as
+    // the byte has bits. No branch and no loop over the marks.
+    static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
+        constexpr unsigned ByteBits = 8;
+        __m256i byteBase = _mm256_set1_epi32(static_cast<int>(base));
+        const __m256i byteStep = _mm256_set1_epi32(ByteBits);
+        std::uint32_t* written = bounds;
+        for (unsigned byte = 0; byte < ByteBits; ++byte) {
+            const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
+            const __m256i places = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits[bits])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),
+                                _mm256_add_epi32(places, byteBase));
+            written += std::popcount(bits);
+            byteBase = _mm256_add_epi32(byteBase, byteStep);
+        }
+        return static_cast<unsigned>(written - bounds);
     }
     std::uint64_t Bits() const {
         return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(Low))} |

@@ -1,6 +1,8 @@
 #include "reading/token_index.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace kestrelx {
 
@@ -56,17 +58,16 @@ private:
     }
 
     void BeginToken(std::size_t at) {
-        Index.Tokens[Index.BeginCount++].Begin = static_cast<std::uint32_t>(at);
+        Index.Bounds[Index.BoundCount++] = static_cast<std::uint32_t>(at);
     }
     void EndToken(std::size_t at, TTokenClass tokenClass) {
-        TIndexedToken& token = Index.Tokens[Index.EndCount++];
-        token.End = static_cast<std::uint32_t>(at);
-        token.Class = tokenClass;
+        Index.Bounds[Index.BoundCount++] = static_cast<std::uint32_t>(at);
+        Index.ClassAt[at] = tokenClass;
         State.Mode = TMode::Between;
     }
     void EndPlainToken(std::size_t at);
-    void EndStoredToken(std::size_t terminator);
-    std::size_t TokenBegin() const { return Index.Tokens[Index.BeginCount - 1].Begin; }
+    void EndStoredToken(std::size_t terminator, std::string text, std::size_t end);
+    std::size_t TokenBegin() const { return Index.Bounds[Index.BoundCount - 1]; }
 
     const char* Window;
     bool Modern;
@@ -120,7 +121,7 @@ void TByteScan::Between(std::size_t at, unsigned char c) {
     if (c == 0) {
         // Where a token begins, a NUL reads as the end of the input: an
         // empty token, after which the reading goes on.
-        EndToken(at, TTokenClass::Other);
+        EndStoredToken(at, {}, at + 1);
     } else if (c == DoubleQuote) {
         State.Mode = TMode::Quoted;
     } else if (c == Slash) {
@@ -182,7 +183,7 @@ void TByteScan::Quoted(std::size_t at, unsigned char c) {
 // plain token.
 void TByteScan::AfterSlash(std::size_t at, unsigned char c) {
     if (c == Slash) {
-        --Index.BeginCount;
+        --Index.BoundCount;
         State.Mode = TMode::Comment;
     } else if (IsBlank(c)) {
         EndToken(at, TTokenClass::Other);
@@ -199,20 +200,20 @@ void TByteScan::AfterSlash(std::size_t at, unsigned char c) {
 
 void TByteScan::AfterSlashNul(std::size_t at, unsigned char c) {
     if (IsBlank(c) || c == 0) {
-        EndStoredToken(at);
+        EndStoredToken(at, std::move(State.StoredText), at);
+        State.StoredText.clear();
     } else {
         State.StoredText.push_back(static_cast<char>(c));
     }
 }
 
-void TByteScan::EndStoredToken(std::size_t terminator) {
+void TByteScan::EndStoredToken(std::size_t terminator, std::string text, std::size_t end) {
     TTokenIndex::TStoredToken stored;
-    stored.Token = static_cast<std::uint32_t>(Index.EndCount);
+    stored.Token = static_cast<std::uint32_t>(Index.CompleteTokens());
     stored.Terminator = static_cast<std::uint32_t>(terminator);
-    stored.Text = std::move(State.StoredText);
-    State.StoredText.clear();
+    stored.Text = std::move(text);
     Index.StoredTokens.push_back(std::move(stored));
-    EndToken(terminator, TTokenClass::Stored);
+    EndToken(end, TTokenClass::Stored);
 }
 
 void TByteScan::EndOfData(std::size_t dataEnd) {
@@ -227,7 +228,8 @@ void TByteScan::EndOfData(std::size_t dataEnd) {
         EndToken(dataEnd, TTokenClass::Other);
         break;
     case TMode::SlashNul:
-        EndStoredToken(dataEnd);
+        EndStoredToken(dataEnd, std::move(State.StoredText), dataEnd);
+        State.StoredText.clear();
         break;
     case TMode::Between:
     case TMode::Comment:
@@ -239,13 +241,14 @@ void TByteScan::EndOfData(std::size_t dataEnd) {
 } // namespace
 
 void TTokenIndex::MakeRoomFor(std::size_t bytes) {
-    // Every byte begins at most one token (a NUL, which also ends it) and at
-    // most one line end; the end of the data adds one token more, and the
-    // kernels write eight places at a time, up to seven beyond the last.
+    // Every byte begins at most one token and ends at most one (a NUL where
+    // a token begins does both), and begins at most one line end; the end of
+    // the data adds one token more, and the kernels write eight places at a
+    // time, up to seven beyond the last.
     constexpr std::size_t WrittenBeyond = 8;
-    const std::size_t tokens = BeginCount + bytes + 2 + WrittenBeyond;
-    if (Tokens.size() < tokens) {
-        Tokens.resize(tokens);
+    const std::size_t bounds = BoundCount + 2 * bytes + 4 + WrittenBeyond;
+    if (Bounds.size() < bounds) {
+        Bounds.resize(bounds);
     }
     if (LineEnds.size() < LineEndCount + bytes + 1 + WrittenBeyond) {
         LineEnds.resize(LineEndCount + bytes + 1 + WrittenBeyond);

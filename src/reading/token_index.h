@@ -36,29 +36,31 @@ enum class TTokenClass : std::uint8_t {
     // Digits, signs, decimal points and exponent letters ("e", "E") only,
     // but not as Decimal: a decimal such as "1e3", or no number ("1.2.3").
     NumberText = 2,
-    // Any other token, the empty token included.
+    // Any other token of one run of the window's bytes.
     Other = 3,
     // A token that begins with a double quote.
     Quoted = 4,
-    // A slash and a NUL begin it: its text is not one run of the window's
-    // bytes, and the index keeps it apart (TTokenIndex::StoredTokens).
+    // A token whose text is not one run of the window's bytes, which the
+    // index keeps apart (TTokenIndex::StoredTokens): one that a slash and a
+    // NUL begin, and the empty tokens, of a NUL where a token begins and of
+    // the end of the input. An empty token ends a byte after its place, so
+    // that no two tokens end at one place.
     Stored = 5,
-};
-
-// One token of the index: where its text begins and ends in the window, and
-// its class.
-struct TIndexedToken {
-    std::uint32_t Begin;
-    std::uint32_t End;
-    TTokenClass Class;
 };
 
 // The tokens and line ends of the part of the map that has been indexed.
 // Places are offsets into the reading's window.
 struct TTokenIndex {
-    // The tokens; the last, whose end is not found yet, may have a begin
-    // only (BeginCount is then EndCount + 1).
-    std::vector<TIndexedToken> Tokens;
+    // Where each token begins and ends, in turn: token k begins at
+    // Bounds[2k] and ends at Bounds[2k + 1]. The last token, whose end is not
+    // found yet, may have its begin only (BoundCount is then odd). One
+    // stream of places, which a kernel writes from one mask of a block.
+    std::vector<std::uint32_t> Bounds;
+    // The class of each token, at the place of the window where it ends: a
+    // kernel writes the classes of a block's places as they come, and no
+    // token needs an entry of its own. Places where no token ends hold no
+    // set value. As long as the window (ReachWindow).
+    std::vector<TTokenClass> ClassAt;
     // Where each line end begins: a carriage return, or in modern maps also
     // a line feed that follows none.
     std::vector<std::uint32_t> LineEnds;
@@ -72,12 +74,19 @@ struct TTokenIndex {
     };
     std::vector<TStoredToken> StoredTokens;
 
-    std::size_t BeginCount = 0;
-    std::size_t EndCount = 0;
+    std::size_t BoundCount = 0;
     std::size_t LineEndCount = 0;
 
+    // The tokens whose end has been found.
+    std::size_t CompleteTokens() const { return BoundCount / 2; }
     // Room for the entries of a block of the given size, whatever it holds.
     void MakeRoomFor(std::size_t bytes);
+    // ClassAt covers a window of the given size.
+    void ReachWindow(std::size_t bytes) {
+        if (ClassAt.size() < bytes) {
+            ClassAt.resize(bytes);
+        }
+    }
 };
 
 // Where the scan stands between two calls: between tokens, or inside one.

@@ -225,46 +225,28 @@ void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
     }
 }
 
-// The class of the token that the blank at each place of a block ends: the
-// count of the classes that it does not fit, each class wider than the one
-// before (TTokenClass). One place more than the block holds: the place of
-// no blank, where the writing of the index runs past the last token.
-struct TClassesAt {
-    static constexpr unsigned Places = BlockBytes + 8;
-    alignas(8) TTokenClass At[Places];
-
-    TClassesAt(std::uint64_t notDigits, std::uint64_t notDecimal, std::uint64_t notNumberText) {
-        CountMarks<TBytes64>(notDigits, notDecimal, notNumberText, At);
-        At[BlockBytes] = TTokenClass::Other;
-    }
-};
-
-// Writes the place of each marked begin as the begin of the next tokens, and
-// of each marked end, with its class, as the end of the next tokens to end,
-// in order, eight of each at a time without a test between them: where a
-// block holds fewer, the loop writes to no purpose behind the last, where the
-// index keeps room (TTokenIndex::MakeRoomFor) and no entry is complete yet.
-// Begins and ends go in one loop: in a block they are about as many.
-inline void WriteTokens(std::uint64_t begins, std::uint64_t ends, std::uint32_t base,
-                        const TClassesAt& classes, TTokenIndex& index) {
-    TIndexedToken* const begun = index.Tokens.data() + index.BeginCount;
-    TIndexedToken* const ended = index.Tokens.data() + index.EndCount;
-    const auto beginCount = static_cast<unsigned>(std::popcount(begins));
-    const auto endCount = static_cast<unsigned>(std::popcount(ends));
-    const unsigned count = beginCount > endCount ? beginCount : endCount;
-    constexpr unsigned Step = 8;
-    for (unsigned written = 0; written < count; written += Step) {
-        for (unsigned i = 0; i < Step; ++i) {
-            begun[written + i].Begin = base + static_cast<std::uint32_t>(std::countr_zero(begins));
-            begins &= begins - 1;
-            const auto at = static_cast<unsigned>(std::countr_zero(ends));
-            ended[written + i].End = base + at;
-            ended[written + i].Class = classes.At[at];
-            ends &= ends - 1;
+// Writes the place of each mark, in order, to the bounds from the given
+// one on, and returns their count. A wrapper with the vector operations for
+// it does it in WriteBounds of its own; the others write eight places at a
+// time without a test between them: where a block holds fewer, the loop
+// writes to no purpose behind the last, where the index keeps room
+// (TTokenIndex::MakeRoomFor).
+template <typename TBlock>
+[[gnu::always_inline]] inline unsigned WriteBounds(std::uint64_t marks, std::uint32_t base,
+                                                   std::uint32_t* bounds) {
+    if constexpr (requires { TBlock::WriteBounds(marks, base, bounds); }) {
+        return TBlock::WriteBounds(marks, base, bounds);
+    } else {
+        const auto count = static_cast<unsigned>(std::popcount(marks));
+        constexpr unsigned Step = 8;
+        for (unsigned written = 0; written < count; written += Step) {
+            for (unsigned i = 0; i < Step; ++i) {
+                bounds[written + i] = base + static_cast<std::uint32_t>(std::countr_zero(marks));
+                marks &= marks - 1;
+            }
         }
+        return count;
     }
-    index.BeginCount += beginCount;
-    index.EndCount += endCount;
 }
 
 // Line ends are few: one at a time.
@@ -365,9 +347,21 @@ struct TClassCarries {
     }
     const TClassCarries carries(masks, tokenBytes & read, starts, inToken, state);
     const auto base = static_cast<std::uint32_t>(at);
-    WriteTokens(starts & read, masks.Blank & afterToken & read, base,
-                TClassesAt(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd),
-                index);
+    // The begins and the ends alternate: one stream of places.
+    const std::uint64_t ends = masks.Blank & afterToken;
+    index.BoundCount +=
+        WriteBounds<TBytes64>((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
+    // The class of every place of the block, where the blanks that end
+    // tokens keep theirs. No token of the block ends at its first place when
+    // none is under way there, but one that the scan or a quoted token's
+    // masks read may: its class stays.
+    TTokenClass* const classAt = index.ClassAt.data() + at;
+    const TTokenClass first = *classAt;
+    CountMarks<TBytes64>(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd,
+                         classAt);
+    if (!inToken) {
+        *classAt = first;
+    }
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
     carries.Leave(cut, state);
@@ -406,11 +400,11 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
     if (((closers >> first) & 1U) == 0 || end > limit) {
         return from;
     }
-    TIndexedToken* const tokens = index.Tokens.data();
-    tokens[index.BeginCount++].Begin = static_cast<std::uint32_t>(from);
-    TIndexedToken& token = tokens[index.EndCount++];
-    token.End = static_cast<std::uint32_t>(end);
-    token.Class = TTokenClass::Quoted;
+    std::uint32_t* const bounds = index.Bounds.data() + index.BoundCount;
+    bounds[0] = static_cast<std::uint32_t>(from);
+    bounds[1] = static_cast<std::uint32_t>(end);
+    index.BoundCount += 2;
+    index.ClassAt[end] = TTokenClass::Quoted;
     state.Mode = TScanState::TMode::Between;
     state.AfterCarriageReturn = false;
     return end;

@@ -135,13 +135,42 @@ const std::vector<TTokenCase> TokenCases = {
     {"\"a\nb\"", TTokenClass::Quoted},
     {"\"" + std::string(70, 'q') + "\"", TTokenClass::Quoted},
     // The empty token of a NUL where a token begins.
-    {"\0"s, TTokenClass::Other},
+    {"\0"s, TTokenClass::Stored},
     {"/\0ab"s, TTokenClass::Stored},
     {"/\0"s, TTokenClass::Stored},
     {"/\0a\0b"s, TTokenClass::Stored},
     // A comment, no token: the first token is the end of the input.
-    {"//c", TTokenClass::Other},
+    {"//c", TTokenClass::Stored},
 };
+
+// An empty token right behind another ends where no token does, so that
+// each keeps its class: the number before the end of the input stays a
+// number and the end of the input is none, in every kernel.
+TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
+    struct TCase {
+        std::string Text;
+        std::vector<TTokenClass> Classes;
+    };
+    const std::vector<TCase> cases = {
+        {"1", {TTokenClass::Digits, TTokenClass::Stored}},
+        {"\"a\"\0x"s,
+         {TTokenClass::Quoted, TTokenClass::Stored, TTokenClass::Other, TTokenClass::Stored}},
+        {"\"a\"", {TTokenClass::Quoted, TTokenClass::Stored}},
+        {"\0\0"s + std::string(70, '7'),
+         {TTokenClass::Stored, TTokenClass::Stored, TTokenClass::Digits, TTokenClass::Stored}},
+    };
+    for (const TTokenKernel kernel : TokenKernels()) {
+        const TKernelOverride chosen(kernel);
+        for (const TCase& c : cases) {
+            std::vector<TTokenClass> classes;
+            for (const TReadToken& token : ReadFromMemory(c.Text, TMapDialect::Classic)) {
+                classes.push_back(token.Class);
+            }
+            EXPECT_EQ(c.Classes, classes)
+                << ::testing::PrintToString(c.Text) << " kernel " << static_cast<int>(kernel);
+        }
+    }
+}
 
 // Tokens of each class and blanks, cut to the given length; a blank ends
 // them, so that a token placed after them begins a token.
