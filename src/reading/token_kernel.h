@@ -169,11 +169,15 @@ inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
     return masks;
 }
 
-// A wrapper whose compares cost more than a table (ClassifiesByTable) has
-// its masks made by the table.
+// A wrapper may make the masks itself (Classify); one whose compares cost
+// more than a table (ClassifiesByTable) has them made by the table.
 template <typename TBlock>
 [[gnu::always_inline]] inline TBlockMasks MasksOf(const char* bytes, bool modern) {
-    if constexpr (requires { TBlock::ClassifiesByTable; }) {
+    if constexpr (requires(TBlockMasks masks) { TBlock::Classify(bytes, modern, masks); }) {
+        TBlockMasks masks;
+        TBlock::Classify(bytes, modern, masks);
+        return masks;
+    } else if constexpr (requires { TBlock::ClassifiesByTable; }) {
         return MasksByTable(bytes, modern);
     } else {
         return MasksByCompares<TBlock>(bytes, modern);
