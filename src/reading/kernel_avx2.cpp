@@ -119,6 +119,22 @@ constexpr TNibbleTable HighNibbleTable = [] {
     return table;
 }();
 
+// For each byte of a mask of 64 bits: its first place, in all eight 32-bit
+// lanes of a vector. Not const, as EveryByte: the kernel adds each
+// from memory rather than building it anew.
+struct alignas(32) TByteOffset {
+    std::uint32_t Lanes[8];
+};
+constinit std::array<TByteOffset, 8> ByteOffsets = [] {
+    std::array<TByteOffset, 8> offsets{};
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        for (std::uint32_t& lane : offsets[byte].Lanes) {
+            lane = 8 * byte;
+        }
+    }
+    return offsets;
+}();
+
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
 
@@ -160,18 +176,20 @@ struct TBytes64 {
             _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(marks)), byteOfPlace);
         return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfPlace), bitOfPlace);
     }
-    // Each place: how many of the three masks mark it. Equal bytes are all
-    // ones, -1: the count is the sum taken from zero.
+    // Each place: how many of the three nested masks mark it, in two bits:
+    // the low one where one or three do, the high one where the second does
+    // (and so the first). Equal bytes are all ones, -1: the count is the
+    // high bit's 2 less the low bit's -1.
     static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
                            TTokenClass* counts) {
+        const std::uint64_t odd = first ^ second ^ third;
+        const __m256i two = Every(2);
         for (unsigned half = 0; half < 2; ++half) {
             const unsigned shift = half * static_cast<unsigned>(VectorBytes);
-            const __m256i sum = _mm256_add_epi8(
-                _mm256_add_epi8(SpreadHalf(static_cast<std::uint32_t>(first >> shift)),
-                                SpreadHalf(static_cast<std::uint32_t>(second >> shift))),
-                SpreadHalf(static_cast<std::uint32_t>(third >> shift)));
+            const __m256i low = SpreadHalf(static_cast<std::uint32_t>(odd >> shift));
+            const __m256i high = SpreadHalf(static_cast<std::uint32_t>(second >> shift));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + shift),
-                                _mm256_sub_epi8(_mm256_setzero_si256(), sum));
+                                _mm256_sub_epi8(_mm256_and_si256(high, two), low));
         }
     }
     // The classes of each byte of a 32-byte vector.
@@ -235,17 +253,18 @@ struct TBytes64 {
     // the byte has bits. No branch and no loop over the marks.
     static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
         constexpr unsigned ByteBits = 8;
-        __m256i byteBase = _mm256_set1_epi32(static_cast<int>(base));
-        const __m256i byteStep = _mm256_set1_epi32(ByteBits);
+        const __m256i blockBase = _mm256_set1_epi32(static_cast<int>(base));
         std::uint32_t* written = bounds;
         for (unsigned byte = 0; byte < ByteBits; ++byte) {
             const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
             const __m256i places = _mm256_cvtepu8_epi32(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits[bits])));
+            const __m256i byteBase = _mm256_add_epi32(
+                blockBase,
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(ByteOffsets[byte].Lanes)));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),
                                 _mm256_add_epi32(places, byteBase));
             written += std::popcount(bits);
-            byteBase = _mm256_add_epi32(byteBase, byteStep);
         }
         return static_cast<unsigned>(written - bounds);
     }

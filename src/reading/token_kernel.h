@@ -13,7 +13,8 @@
 //
 // A wrapper may instead declare ClassifiesByTable, to have the masks made
 // from a table of the classes of each byte value, and then needs only Load,
-// Equal and Bits; and it may give CountMarks (see there) of its own.
+// Equal and Bits; and it may give Classify, CountMarks and WriteBounds (see
+// there) of its own.
 //
 // A block of 64 bytes is read by bit operations on its masks alone when the
 // reading stands between tokens or inside a plain one and no token in it
@@ -208,9 +209,11 @@ inline constexpr auto SpreadBits = [] {
     return spread;
 }();
 
-// Each place of a block: how many of the three masks mark it. A wrapper
-// with the vector operations for it does it in CountMarks of its own; the
-// others spread each byte of the masks by a table.
+// Each place of a block: how many of the three masks mark it, where they
+// nest, the first holding the second and the second the third, at every
+// place where a count is wanted. A wrapper with the vector operations for it
+// does it in CountMarks of its own; the others spread each byte of the masks
+// by a table.
 template <typename TBlock>
 void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
                 TTokenClass* counts) {
