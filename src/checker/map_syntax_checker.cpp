@@ -233,11 +233,7 @@ void TMapSyntaxChecker::Value() {
 void TMapSyntaxChecker::Brush_List() {
     while (TokenIs('{')) {
         try {
-            if (Lint != nullptr) {
-                Brush<true>();
-            } else {
-                Brush<false>();
-            }
+            BrushOfItsReading();
         } catch (const ESyntaxError&) {
             if (Lint != nullptr) {
                 Lint->BrushBroken();
@@ -253,15 +249,26 @@ void TMapSyntaxChecker::Brush_List() {
     }
 }
 
-template <bool Linted> void TMapSyntaxChecker::Brush() {
+// The reading of a brush is chosen once for it, so that the grammar of its
+// planes is built for each dialect and for the checks beyond the grammar or
+// none, and tests neither per token.
+void TMapSyntaxChecker::BrushOfItsReading() {
+    if (Lint != nullptr) {
+        Modern ? Brush<true, TMapDialect::Modern>() : Brush<true, TMapDialect::Classic>();
+    } else {
+        Modern ? Brush<false, TMapDialect::Modern>() : Brush<false, TMapDialect::Classic>();
+    }
+}
+
+template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
     if constexpr (Linted) {
         Lint->BrushBegin();
     }
     NextToken();
     for (int plane = 0; plane < MinimumPlanes; ++plane) {
-        Plane<Linted>();
+        Plane<Linted, Dialect>();
     }
-    Plane_List<Linted>();
+    Plane_List<Linted, Dialect>();
     Expect("Ending brush.", '}');
     ++Brushes;
     if constexpr (Linted) {
@@ -269,45 +276,46 @@ template <bool Linted> void TMapSyntaxChecker::Brush() {
     }
 }
 
-template <bool Linted> void TMapSyntaxChecker::Plane_List() {
+template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane_List() {
     while (TokenIs('(')) {
-        Plane<Linted>();
+        Plane<Linted, Dialect>();
     }
 }
 
-template <bool Linted> void TMapSyntaxChecker::Plane() {
+template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane() {
     // Where the points' values go: the checks beyond the grammar take them.
     [[maybe_unused]] TBrushPlanes::TPoints unread;
     double* points = unread.data();
     if constexpr (Linted) {
         points = Lint->PlaneBegin().data();
     }
-    Point<Linted>(points);
-    Point<Linted>(points + 3);
-    Point<Linted>(points + 6);
+    Point<Linted, Dialect>(points);
+    Point<Linted, Dialect>(points + 3);
+    Point<Linted, Dialect>(points + 6);
     Texture<Linted>();
-    Alignment();
+    Alignment<Dialect>();
     Flag();
     Flag();
-    Surface<Linted>();
+    Surface<Linted, Dialect>();
     ++Planes;
     if constexpr (Linted) {
         Lint->PlaneComplete();
     }
 }
 
-template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
+template <bool Linted, TMapDialect Dialect>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
     Expect("Starting point.", '(');
-    Coordinate<Linted>(coordinates[0]);
-    Coordinate<Linted>(coordinates[1]);
-    Coordinate<Linted>(coordinates[2]);
+    Coordinate<Linted, Dialect>(coordinates[0]);
+    Coordinate<Linted, Dialect>(coordinates[1]);
+    Coordinate<Linted, Dialect>(coordinates[2]);
     Expect("Ending point.", ')');
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
 // reading may move the text on. Short digits, the numbers of most maps, are
 // numbers in either dialect and are read without the number rule's test.
-template <bool Linted>
+template <bool Linted, TMapDialect Dialect>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] double& value) {
     if constexpr (Linted) {
         static_assert(!FitsDigitsWord(ShortestLimitedDigits));
@@ -318,7 +326,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
             return;
         }
     }
-    if (!TokenIsNum()) {
+    if (!TokenIsNum<Dialect>()) {
         RaiseError("", "<Num>");
     }
     if constexpr (Linted) {
@@ -329,37 +337,38 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
-    if (Modern && TokenIs('[')) {
-        Axis();
-        Axis();
-        Num();
+template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
+    if (Dialect == TMapDialect::Modern && TokenIs('[')) {
+        Axis<Dialect>();
+        Axis<Dialect>();
+        Num<Dialect>();
     } else {
-        Num();
-        Num();
-        Num();
+        Num<Dialect>();
+        Num<Dialect>();
+        Num<Dialect>();
     }
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
+template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
     Expect("Starting texture axis.", '[');
-    Num();
-    Num();
-    Num();
-    Num();
+    Num<Dialect>();
+    Num<Dialect>();
+    Num<Dialect>();
+    Num<Dialect>();
     Expect("Ending texture axis.", ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
-    if (Modern && TokenIsNum()) {
+template <bool Linted, TMapDialect Dialect>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
+    if (Dialect == TMapDialect::Modern && TokenIsNum<Dialect>()) {
         if constexpr (Linted) {
             Lint->SurfaceNumbersBegin();
         }
-        Num();
-        Num();
-        Num();
+        Num<Dialect>();
+        Num<Dialect>();
+        Num<Dialect>();
     }
 }
 
@@ -391,21 +400,24 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
     NextToken();
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
-    if (!TokenIsNum()) {
+template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
+    if (!TokenIsNum<Dialect>()) {
         RaiseError("", "<Num>");
     }
     NextToken();
 }
 
 // The class decides the usual numbers before their text is looked at.
-KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum() const {
+template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum() const {
+    constexpr bool ModernDialect = Dialect == TMapDialect::Modern;
     const TTokenClass tokenClass = Lexer.Class();
-    if (Modern ? tokenClass <= TTokenClass::Decimal
-               : tokenClass == TTokenClass::Digits && Lexer.TokenLength() < ShortestLimitedDigits) {
+    if (ModernDialect
+            ? tokenClass <= TTokenClass::Decimal
+            : tokenClass == TTokenClass::Digits && Lexer.TokenLength() < ShortestLimitedDigits) {
         return true;
     }
-    return Modern ? IsModernNumber(Token(), tokenClass) : IsClassicNumber(Token(), tokenClass);
+    return ModernDialect ? IsModernNumber(Token(), tokenClass)
+                         : IsClassicNumber(Token(), tokenClass);
 }
 
 // --- Reading and raising ---------------------------------------------------

@@ -66,23 +66,25 @@ private:
     void Key_Value_List();
     TKeyKind Key();
     void Value();
-    // A brush is read in one of two ways, chosen once per brush: with the
+    // A brush is read in one of four ways, chosen once per brush: with the
     // checks beyond the grammar (Linted), which take the planes' points and
-    // textures, and without them, which costs nothing more per plane.
+    // textures, or without them, which costs nothing more per plane; and in
+    // its dialect, which no token then asks again.
     void Brush_List();
-    template <bool Linted> void Brush();
-    template <bool Linted> void Plane_List();
-    template <bool Linted> void Plane();
-    template <bool Linted> void Point(double* coordinates);
-    template <bool Linted> void Coordinate(double& value);
+    void BrushOfItsReading();
+    template <bool Linted, TMapDialect Dialect> void Brush();
+    template <bool Linted, TMapDialect Dialect> void Plane_List();
+    template <bool Linted, TMapDialect Dialect> void Plane();
+    template <bool Linted, TMapDialect Dialect> void Point(double* coordinates);
+    template <bool Linted, TMapDialect Dialect> void Coordinate(double& value);
     template <bool Linted> void Texture();
     void LookUpTexture();
-    void Alignment();
-    void Axis();
-    template <bool Linted> void Surface();
+    template <TMapDialect Dialect> void Alignment();
+    template <TMapDialect Dialect> void Axis();
+    template <bool Linted, TMapDialect Dialect> void Surface();
     void Flag();
-    void Num();
-    bool TokenIsNum() const;
+    template <TMapDialect Dialect> void Num();
+    template <TMapDialect Dialect> bool TokenIsNum() const;
     bool IsTextureKnown(std::string_view name) {
         return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
     }
