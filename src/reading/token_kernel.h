@@ -185,17 +185,27 @@ template <typename TBlock>
     }
 }
 
-// The sum of the token bytes, the bytes that do not fit a class and the
-// carry into the block, with the carry out of it.
+// The sum of the token bytes and the bytes among them that do not fit a
+// class (or are points), with the carry into the block, and the carry out of
+// it.
 struct TClassCarry {
     std::uint64_t Sum;
     bool Out;
 };
 
-inline TClassCarry AddClassCarry(std::uint64_t tokenBytes, std::uint64_t unfit, bool in) {
-    const std::uint64_t partial = tokenBytes + unfit;
+inline TClassCarry AddCarryIn(std::uint64_t tokenBytes, std::uint64_t marked, bool in) {
+    const std::uint64_t partial = tokenBytes + marked;
     const std::uint64_t sum = partial + (in ? 1U : 0U);
     return {sum, partial < tokenBytes || sum < partial};
+}
+
+// Where only the sums at the blanks are read, the carry into the block is
+// taken as a byte that does not fit at its first place: it carries on through
+// the token under way as the carry would, or stands at the blank that ends
+// the token there. One addition, whose carry out is the block's.
+inline TClassCarry AddClassCarry(std::uint64_t tokenBytes, std::uint64_t unfit, bool in) {
+    const std::uint64_t sum = tokenBytes + (unfit | std::uint64_t{in});
+    return {sum, sum < tokenBytes};
 }
 
 // The bytes of a word in which the bits of a byte stand, one in each.
@@ -297,8 +307,9 @@ struct TClassCarries {
         const std::uint64_t notDigit = inBlock & ~masks.Digit & ~startSign;
         const std::uint64_t points = masks.Point & inBlock;
         // Adding the points carries from the first point of a token through
-        // the rest of it: a point that a carry reaches is a second one.
-        Points = AddClassCarry(inBlock, points, inToken && state.SeenPoint);
+        // the rest of it: a point that a carry reaches is a second one. The
+        // carries at the points are read, the carry in with them.
+        Points = AddCarryIn(inBlock, points, inToken && state.SeenPoint);
         const std::uint64_t secondPoints = (Points.Sum ^ inBlock ^ points) & points;
         Digits = AddClassCarry(inBlock, notDigit, inToken && state.NotDigits);
         Decimal = AddClassCarry(inBlock, (notDigit & ~points) | secondPoints,
