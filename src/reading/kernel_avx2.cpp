@@ -38,15 +38,17 @@ namespace avx2_kernel {
 // anew for every block.
 constinit std::array<TEveryByte<32>, 256> EveryByte = EveryByteTable<32>();
 
-// For each byte value: the places of its set bits, lowest first, one in
-// each byte of the word.
-constinit std::array<std::uint64_t, 256> PlacesOfBits = [] {
-    std::array<std::uint64_t, 256> places{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned found = 0;
-        for (unsigned bit = 0; bit < 8; ++bit) {
-            if (((value >> bit) & 1U) != 0) {
-                places[value] |= std::uint64_t{bit} << (8 * found++);
+// For each byte of a mask of 64 bits, and each value of it: the places of
+// its set bits in the block, lowest first, one in each byte of the word.
+constinit std::array<std::array<std::uint64_t, 256>, 8> PlacesOfBits = [] {
+    std::array<std::array<std::uint64_t, 256>, 8> places{};
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        for (unsigned value = 0; value < 256; ++value) {
+            unsigned found = 0;
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                if (((value >> bit) & 1U) != 0) {
+                    places[byte][value] |= std::uint64_t{8 * byte + bit} << (8 * found++);
+                }
             }
         }
     }
@@ -117,22 +119,6 @@ constexpr TNibbleTable HighNibbleTable = [] {
         AddNibbleBits(high[0x6], NibbleBit(ExponentNibbles));
     }
     return table;
-}();
-
-// For each byte of a mask of 64 bits: its first place, in all eight 32-bit
-// lanes of a vector. Not const, as EveryByte: the kernel adds each
-// from memory rather than building it anew.
-struct alignas(32) TByteOffset {
-    std::uint32_t Lanes[8];
-};
-constinit std::array<TByteOffset, 8> ByteOffsets = [] {
-    std::array<TByteOffset, 8> offsets{};
-    for (unsigned byte = 0; byte < 8; ++byte) {
-        for (std::uint32_t& lane : offsets[byte].Lanes) {
-            lane = 8 * byte;
-        }
-    }
-    return offsets;
 }();
 
 struct TBytes64 {
@@ -248,8 +234,8 @@ struct TBytes64 {
         masks.NumberByte = ~Joined(NoneOf(low, NumberBits), NoneOf(high, NumberBits));
     }
     // The places of the marks, eight bits of the mask at a time: the places
-    // of a byte's bits from the table, widened to 32 bits and moved on to
-    // the byte's place in the block, all eight written and as many kept as
+    // of a byte's bits in the block from the table, widened to 32 bits and
+    // moved on to the block's place, all eight written and as many kept as
     // the byte has bits. No branch and no loop over the marks.
     static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
         constexpr unsigned ByteBits = 8;
@@ -258,12 +244,9 @@ struct TBytes64 {
         for (unsigned byte = 0; byte < ByteBits; ++byte) {
             const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
             const __m256i places = _mm256_cvtepu8_epi32(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits[bits])));
-            const __m256i byteBase = _mm256_add_epi32(
-                blockBase,
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(ByteOffsets[byte].Lanes)));
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits[byte][bits])));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),
-                                _mm256_add_epi32(places, byteBase));
+                                _mm256_add_epi32(places, blockBase));
             written += std::popcount(bits);
         }
         return static_cast<unsigned>(written - bounds);
