@@ -47,6 +47,15 @@ constexpr std::size_t ShortestLimitedDigits = 10;
 // A brush has four planes or more.
 constexpr int MinimumPlanes = 4;
 
+// The most tokens that the grammar of a plane reads, with the one after it
+// that the plane list looks at: three points of five, the texture, and
+// either three numbers or two texture axes of six and a number, two flags,
+// and in a modern map three surface numbers.
+template <TMapDialect Dialect>
+constexpr std::size_t PlaneTokensAhead = Dialect == TMapDialect::Modern
+                                             ? 3 * 5 + 1 + (2 * 6 + 1) + 2 + 3 + 1
+                                             : 3 * 5 + 1 + 3 + 2 + 1;
+
 } // namespace
 
 // The operations of a plane run some twenty times for each plane of the map:
@@ -266,7 +275,7 @@ template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
     }
     NextToken();
     for (int plane = 0; plane < MinimumPlanes; ++plane) {
-        Plane<Linted, Dialect>();
+        PlaneOfItsReading<Linted, Dialect>();
     }
     Plane_List<Linted, Dialect>();
     Expect("Ending brush.", '}');
@@ -278,108 +287,118 @@ template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
 
 template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane_List() {
     while (TokenIs('(')) {
-        Plane<Linted, Dialect>();
+        PlaneOfItsReading<Linted, Dialect>();
     }
 }
 
-template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane() {
+// A plane whose tokens the index holds is read from token to token without
+// a look for the index's end; one that would need a read (the reading may
+// not wait for a pipe's writer before it has to) is read as any tokens are.
+template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::PlaneOfItsReading() {
+    if (Lexer.KeepTokensAhead(PlaneTokensAhead<Dialect>)) [[likely]] {
+        Plane<TPlaneReading<Linted, Dialect, true>>();
+    } else {
+        Plane<TPlaneReading<Linted, Dialect, false>>();
+    }
+}
+
+template <typename TReading> void TMapSyntaxChecker::Plane() {
     // Where the points' values go: the checks beyond the grammar take them.
     [[maybe_unused]] TBrushPlanes::TPoints unread;
     double* points = unread.data();
-    if constexpr (Linted) {
+    if constexpr (TReading::Linted) {
         points = Lint->PlaneBegin().data();
     }
-    Point<Linted, Dialect>(points);
-    Point<Linted, Dialect>(points + 3);
-    Point<Linted, Dialect>(points + 6);
-    Texture<Linted>();
-    Alignment<Dialect>();
-    Flag();
-    Flag();
-    Surface<Linted, Dialect>();
+    Point<TReading>(points);
+    Point<TReading>(points + 3);
+    Point<TReading>(points + 6);
+    Texture<TReading>();
+    Alignment<TReading>();
+    Flag<TReading>();
+    Flag<TReading>();
+    Surface<TReading>();
     ++Planes;
-    if constexpr (Linted) {
+    if constexpr (TReading::Linted) {
         Lint->PlaneComplete();
     }
 }
 
-template <bool Linted, TMapDialect Dialect>
+template <typename TReading>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
-    Expect("Starting point.", '(');
-    Coordinate<Linted, Dialect>(coordinates[0]);
-    Coordinate<Linted, Dialect>(coordinates[1]);
-    Coordinate<Linted, Dialect>(coordinates[2]);
-    Expect("Ending point.", ')');
+    ExpectInPlane<TReading>("Starting point.", '(');
+    Coordinate<TReading>(coordinates[0]);
+    Coordinate<TReading>(coordinates[1]);
+    Coordinate<TReading>(coordinates[2]);
+    ExpectInPlane<TReading>("Ending point.", ')');
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
 // reading may move the text on. Short digits, the numbers of most maps, are
 // numbers in either dialect and are read without the number rule's test.
-template <bool Linted, TMapDialect Dialect>
+template <typename TReading>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] double& value) {
-    if constexpr (Linted) {
+    if constexpr (TReading::Linted) {
         static_assert(!FitsDigitsWord(ShortestLimitedDigits));
         const std::size_t length = Lexer.TokenLength();
         if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
             value = DigitsValue(Lexer.FirstEightBytes(), length);
-            NextToken();
+            NextTokenOfPlane<TReading>();
             return;
         }
     }
-    if (!TokenIsNum<Dialect>()) {
+    if (!TokenIsNum<TReading::Dialect>()) {
         RaiseError("", "<Num>");
     }
-    if constexpr (Linted) {
+    if constexpr (TReading::Linted) {
         value = NumberValue(Token());
     }
-    NextToken();
+    NextTokenOfPlane<TReading>();
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
-template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
-    if (Dialect == TMapDialect::Modern && TokenIs('[')) {
-        Axis<Dialect>();
-        Axis<Dialect>();
-        Num<Dialect>();
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
+    if (TReading::Dialect == TMapDialect::Modern && TokenIs('[')) {
+        Axis<TReading>();
+        Axis<TReading>();
+        Num<TReading>();
     } else {
-        Num<Dialect>();
-        Num<Dialect>();
-        Num<Dialect>();
+        Num<TReading>();
+        Num<TReading>();
+        Num<TReading>();
     }
 }
 
-template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
-    Expect("Starting texture axis.", '[');
-    Num<Dialect>();
-    Num<Dialect>();
-    Num<Dialect>();
-    Num<Dialect>();
-    Expect("Ending texture axis.", ']');
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
+    ExpectInPlane<TReading>("Starting texture axis.", '[');
+    Num<TReading>();
+    Num<TReading>();
+    Num<TReading>();
+    Num<TReading>();
+    ExpectInPlane<TReading>("Ending texture axis.", ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-template <bool Linted, TMapDialect Dialect>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
-    if (Dialect == TMapDialect::Modern && TokenIsNum<Dialect>()) {
-        if constexpr (Linted) {
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
+    if (TReading::Dialect == TMapDialect::Modern && TokenIsNum<TReading::Dialect>()) {
+        if constexpr (TReading::Linted) {
             Lint->SurfaceNumbersBegin();
         }
-        Num<Dialect>();
-        Num<Dialect>();
-        Num<Dialect>();
+        Num<TReading>();
+        Num<TReading>();
+        Num<TReading>();
     }
 }
 
-template <bool Linted> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
-    if constexpr (Linted) {
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
+    if constexpr (TReading::Linted) {
         Lint->TextureRead();
     }
     if (TextureCatalogue != nullptr) {
         LookUpTexture();
     }
-    NextToken();
+    NextTokenOfPlane<TReading>();
 }
 
 void TMapSyntaxChecker::LookUpTexture() {
@@ -396,15 +415,15 @@ bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     return known;
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
-    NextToken();
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
+    NextTokenOfPlane<TReading>();
 }
 
-template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
-    if (!TokenIsNum<Dialect>()) {
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
+    if (!TokenIsNum<TReading::Dialect>()) {
         RaiseError("", "<Num>");
     }
-    NextToken();
+    NextTokenOfPlane<TReading>();
 }
 
 // The class decides the usual numbers before their text is looked at.
@@ -430,6 +449,14 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextToken() {
     Lexer.NextToken();
 }
 
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextTokenOfPlane() {
+    if constexpr (TReading::Held) {
+        Lexer.NextTokenAhead();
+    } else {
+        Lexer.NextToken();
+    }
+}
+
 KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
     return Lexer.TokenIsByte(expected);
 }
@@ -439,6 +466,15 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Expect(std::string_view what, c
         RaiseError(what, std::string_view(&expected, 1));
     }
     NextToken();
+}
+
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::ExpectInPlane(std::string_view what,
+                                                               char expected) {
+    if (!TokenIs(expected)) {
+        RaiseError(what, std::string_view(&expected, 1));
+    }
+    NextTokenOfPlane<TReading>();
 }
 
 void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {

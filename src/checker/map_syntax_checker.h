@@ -74,16 +74,25 @@ private:
     void BrushOfItsReading();
     template <bool Linted, TMapDialect Dialect> void Brush();
     template <bool Linted, TMapDialect Dialect> void Plane_List();
-    template <bool Linted, TMapDialect Dialect> void Plane();
-    template <bool Linted, TMapDialect Dialect> void Point(double* coordinates);
-    template <bool Linted, TMapDialect Dialect> void Coordinate(double& value);
-    template <bool Linted> void Texture();
+    // A plane is read in the way of its brush, and with its tokens held in
+    // the index (Held) or not, chosen once per plane: a plane whose tokens
+    // the index holds goes from token to token without a look for its end.
+    template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld> struct TPlaneReading {
+        static constexpr bool Linted = LintedPlane;
+        static constexpr TMapDialect Dialect = PlaneDialect;
+        static constexpr bool Held = TokensHeld;
+    };
+    template <bool Linted, TMapDialect Dialect> void PlaneOfItsReading();
+    template <typename TReading> void Plane();
+    template <typename TReading> void Point(double* coordinates);
+    template <typename TReading> void Coordinate(double& value);
+    template <typename TReading> void Texture();
     void LookUpTexture();
-    template <TMapDialect Dialect> void Alignment();
-    template <TMapDialect Dialect> void Axis();
-    template <bool Linted, TMapDialect Dialect> void Surface();
-    void Flag();
-    template <TMapDialect Dialect> void Num();
+    template <typename TReading> void Alignment();
+    template <typename TReading> void Axis();
+    template <typename TReading> void Surface();
+    template <typename TReading> void Flag();
+    template <typename TReading> void Num();
     template <TMapDialect Dialect> bool TokenIsNum() const;
     bool IsTextureKnown(std::string_view name) {
         return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
@@ -95,9 +104,11 @@ private:
     // Reading and raising.
     std::string_view Token() const;
     void NextToken();
+    template <typename TReading> void NextTokenOfPlane();
     bool TokenIs(std::string_view expected) const { return Token() == expected; }
     bool TokenIs(char expected) const;
     void Expect(std::string_view what, char expected);
+    template <typename TReading> void ExpectInPlane(std::string_view what, char expected);
     void ExpectFatal(std::string_view what, char expected);
     [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
     [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);

@@ -71,9 +71,10 @@ void TLexicalAnalyser::Close() {
 // token stays.
 void TLexicalAnalyser::Advance() {
     if (Finished) {
+        Current = Last;
         return;
     }
-    DropReadTokens();
+    DropTokensBefore(Last + 2);
     IndexUntilAToken();
 }
 
@@ -83,17 +84,66 @@ void TLexicalAnalyser::IndexUntilAToken() {
     }
     Current = Index.Bounds.data();
     Last = Current + 2 * (Index.CompleteTokens() - 1);
+    AheadEnd = Last;
 }
 
-// Every complete token is read: a token begun but not ended moves to the
-// front of the index.
-void TLexicalAnalyser::DropReadTokens() {
-    const std::size_t read = 2 * Index.CompleteTokens();
-    if (Index.BoundCount > read) {
-        Index.Bounds[0] = Index.Bounds[read];
-    }
+// The tokens before the given one are read: they leave the index, and the
+// rest, with a token begun but not ended, move to its front.
+void TLexicalAnalyser::DropTokensBefore(const std::uint32_t* unread) {
+    const auto read = static_cast<std::size_t>(unread - Index.Bounds.data());
+    const std::size_t tokensRead = read / 2;
+    std::copy(Index.Bounds.begin() + static_cast<std::ptrdiff_t>(read),
+              Index.Bounds.begin() + static_cast<std::ptrdiff_t>(Index.BoundCount),
+              Index.Bounds.begin());
     Index.BoundCount -= read;
-    Index.StoredTokens.clear();
+    std::erase_if(Index.StoredTokens, [tokensRead](const TTokenIndex::TStoredToken& stored) {
+        return stored.Token < tokensRead;
+    });
+    for (TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
+        stored.Token -= static_cast<std::uint32_t>(tokensRead);
+    }
+}
+
+// Count tokens from the current one on where the window holds them, the
+// tokens read before it dropped; up to the end of the input, with copies of
+// its token behind it.
+bool TLexicalAnalyser::IndexTokensAhead(std::size_t count) {
+    if (Finished) {
+        Current = std::min(Current, Last);
+        KeepEndOfInputAhead(count);
+        return true;
+    }
+    DropTokensBefore(Current);
+    while (Index.CompleteTokens() < count && !Finished && (ScanPos < DataEnd || InputEnded)) {
+        IndexMore();
+    }
+    Current = Index.Bounds.data();
+    Last = Current + 2 * (Index.CompleteTokens() - 1);
+    AheadEnd = Last;
+    if (Finished) {
+        KeepEndOfInputAhead(count);
+        return true;
+    }
+    return Index.CompleteTokens() >= count;
+}
+
+// Copies of the end-of-input token behind it, count at least: each reads as
+// the end of the input, where the reading stays.
+void TLexicalAnalyser::KeepEndOfInputAhead(std::size_t count) {
+    const auto last = static_cast<std::size_t>(Last - Index.Bounds.data());
+    const auto current = static_cast<std::size_t>(Current - Index.Bounds.data());
+    const std::size_t end = last + 2 * count;
+    if (Index.Bounds.size() < end + 2) {
+        Index.Bounds.resize(end + 2);
+    }
+    std::uint32_t* const bounds = Index.Bounds.data();
+    for (std::size_t copy = last + 2; copy <= end; copy += 2) {
+        bounds[copy] = bounds[last];
+        bounds[copy + 1] = bounds[last + 1];
+    }
+    Current = bounds + current;
+    Last = bounds + last;
+    AheadEnd = bounds + end;
 }
 
 void TLexicalAnalyser::IndexMore() {
@@ -170,7 +220,8 @@ void TLexicalAnalyser::ReadBehindData() {
 void TLexicalAnalyser::DropReadBytes() {
     // Every complete token has been read: only the begin of the one under
     // way, if any, and the line ends refer to the window's places, and no
-    // class is wanted yet.
+    // class is wanted yet. (The tokens held ahead are indexed from what the
+    // window holds, without a read.)
     std::size_t keepFrom = ScanPos;
     const bool tokenUnderWay = Index.BoundCount % 2 != 0;
     if (tokenUnderWay) {
@@ -279,7 +330,7 @@ std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
     nextLineBegun = false;
     const std::size_t begin = TokenBegin();
     const std::size_t end = TokenEnd();
-    if (Finished && Current == Last) {
+    if (Finished && Current >= Last) {
         return begin;
     }
     if (Class() == TTokenClass::Quoted && end > begin) {

@@ -100,12 +100,26 @@ public:
     }
     // Goes on to the next token; at the end of the input it stays there.
     void NextToken() {
-        if (Current != Last) {
+        if (Current < Last) {
             Current += 2;
         } else {
             Advance();
         }
     }
+    // Whether the index holds the current token and the count - 1 after it,
+    // or those up to the end of the input, whose token then stands for every
+    // token after it too: NextTokenAhead may then go on by count - 1 tokens
+    // without a look for the index's end. It indexes what the window holds
+    // but reads nothing, so that a check never waits for input it may not
+    // need. For the planes of a brush, whose tokens are many and read by a
+    // grammar that knows how many at most.
+    bool KeepTokensAhead(std::size_t count) {
+        if (static_cast<std::size_t>(AheadEnd - Current) >= 2 * (count - 1)) [[likely]] {
+            return true;
+        }
+        return IndexTokensAhead(count);
+    }
+    void NextTokenAhead() { Current += 2; }
 
     // Where the current token stands: its line, the 1-based column of its
     // first byte, the bytes from its first byte to where the reading goes
@@ -172,7 +186,9 @@ private:
     void IndexUntilAToken();
     void IndexMore();
     void IndexEndOfData();
-    void DropReadTokens();
+    void DropTokensBefore(const std::uint32_t* unread);
+    bool IndexTokensAhead(std::size_t count);
+    void KeepEndOfInputAhead(std::size_t count);
     void ReadMore();
     void ReadBehindData();
     void DropReadBytes();
@@ -232,9 +248,12 @@ private:
     TScanState State;
     TTokenIndex Index;
     // The bounds of the current token and of the last one complete, in the
-    // index; the last is the end-of-input token once Finished.
+    // index; the last is the end-of-input token once Finished, and copies of
+    // it follow, up to AheadEnd, for NextTokenAhead. Current stands at Last
+    // or before it, but after NextTokenAhead, which may take it to a copy.
     const std::uint32_t* Current = nullptr;
     const std::uint32_t* Last = nullptr;
+    const std::uint32_t* AheadEnd = nullptr;
     bool Finished = false;
     // Where Start last found its token among the line ends of the index:
     // the next token it is asked of is mostly a line or two further.

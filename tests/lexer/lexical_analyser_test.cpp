@@ -271,6 +271,45 @@ TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     EXPECT_EQ(expected, Tokens(text));
 }
 
+// The same tokens, gone on by NextTokenAhead wherever the index holds them
+// (KeepTokensAhead), as the planes of a brush are read. At the end of the
+// input, the tokens held after it read as its own and the reading stays.
+std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
+    std::vector<TLexed> tokens;
+    std::size_t held = 0;
+    for (;;) {
+        const TLexicalAnalyser::TTokenPlace place = lexer.Place();
+        tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
+        if (lexer.Token().empty() && place.Consumed == 0) {
+            EXPECT_TRUE(lexer.KeepTokensAhead(count));
+            for (std::size_t ahead = 1; ahead < count; ++ahead) {
+                lexer.NextTokenAhead();
+                const TLexicalAnalyser::TTokenPlace copy = lexer.Place();
+                EXPECT_EQ(tokens.back(),
+                          (TLexed{std::string(lexer.Token()), copy.Line, ColumnAfter(copy)}));
+                EXPECT_EQ(0, copy.Consumed);
+            }
+            lexer.NextToken();
+            EXPECT_EQ(tokens.back().Token, lexer.Token());
+            EXPECT_EQ(tokens.back().LineNumber, lexer.Place().Line);
+            return tokens;
+        }
+        if (held == 0 && lexer.KeepTokensAhead(count)) {
+            held = count - 1;
+        }
+        if (held > 0) {
+            --held;
+            lexer.NextTokenAhead();
+        } else {
+            lexer.NextToken();
+        }
+        if (tokens.size() > 10000) {
+            ADD_FAILURE() << "no end of input";
+            return tokens;
+        }
+    }
+}
+
 // Reading a file in small pieces puts the end of the data read at every
 // place of every line and token, and the kernels' blocks of 64 bytes
 // anywhere after it; what the lexer delivers must not change.
@@ -301,6 +340,34 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
                 EXPECT_EQ(expected, LexAll(lexer))
                     << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
                     << " modern " << (dialect == TMapDialect::Modern);
+                lexer.Close();
+                TLexicalAnalyser held(path, dialect, blockSize);
+                EXPECT_EQ(expected, LexAllHeld(held, 5))
+                    << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
+                    << " modern " << (dialect == TMapDialect::Modern) << ", held";
+                held.Close();
+            }
+        }
+    }
+}
+
+TEST(LexicalAnalyser, TokensHeldAheadReadAsOneByOne) {
+    using namespace std::string_literals;
+    std::string input = "{\r\n\"a\" \"b\"\r\n( 1 2 3 ) t 0 0\n\n\r\n\t( -4 5 6 ) x\r\n}"s;
+    for (std::size_t copies = 0; copies < 5; ++copies) {
+        input = input + "\r\n" + input;
+    }
+    testing::TTempFolder folder;
+    const std::string path = folder.Write("held.map", input);
+    for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+        const std::vector<TLexed> expected = Lex(input, dialect);
+        for (const std::size_t count : {2U, 5U, 35U}) {
+            TLexicalAnalyser fromText(TLexicalAnalyser::FromText{}, input, dialect);
+            EXPECT_EQ(expected, LexAllHeld(fromText, count)) << "count " << count;
+            for (const std::size_t blockSize : {1U, 7U, 64U, 65U, 200U, 4096U}) {
+                TLexicalAnalyser lexer(path, dialect, blockSize);
+                EXPECT_EQ(expected, LexAllHeld(lexer, count))
+                    << "count " << count << " block size " << blockSize;
                 lexer.Close();
             }
         }
