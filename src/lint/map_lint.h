@@ -59,7 +59,7 @@ public:
     void BrushBroken();
     // The current token is a plane's first "(": returns where the plane's
     // points are stored as they are read.
-    TBrushPlanes::TPoints& PlaneBegin() {
+    [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin() {
         if (!PlaneRules) {
             return UnjudgedPoints;
         }
