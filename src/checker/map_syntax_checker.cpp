@@ -435,6 +435,14 @@ template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::
             : tokenClass == TTokenClass::Digits && Lexer.TokenLength() < ShortestLimitedDigits) {
         return true;
     }
+    if constexpr (ModernDialect) {
+        // Of the other classes only "$" text is a number: the token after a
+        // plane's flags, a bracket mostly, is told at once.
+        if (tokenClass >= TTokenClass::Other &&
+            (tokenClass != TTokenClass::Other || Lexer.FirstByte() != '$')) {
+            return false;
+        }
+    }
     return ModernDialect ? IsModernNumber(Token(), tokenClass)
                          : IsClassicNumber(Token(), tokenClass);
 }

@@ -82,9 +82,12 @@ public:
         }
         return word;
     }
+    // The current token's first byte, of a token of the window's bytes
+    // (neither Stored nor empty).
+    char FirstByte() const { return Window[TokenBegin()]; }
     // Whether the current token is the one byte given, a byte other than a
-    // slash (a token of class Stored spans two bytes at least) and a double
-    // quote (which begins a quoted token of more bytes).
+    // slash, a NUL or a line end (of which a token of class Stored may span
+    // one) and a double quote (which begins a quoted token of more bytes).
     bool TokenIsByte(char byte) const {
         // A bracket stands before a space nearly always: its first two bytes
         // tell it without its length. The window holds a byte behind the
