@@ -275,9 +275,37 @@ inline std::size_t WriteLineEnds(std::uint64_t marks, std::uint32_t base, std::u
     return count;
 }
 
+// The part of the scan's state that the masks of a block read and write,
+// held apart from it while the loop over the blocks runs, so that it stays
+// in registers from block to block; the scan gets it back before it runs.
+struct TBlockState {
+    TScanState::TMode Mode;
+    bool AfterCarriageReturn;
+    bool NotDigits;
+    bool NotDecimal;
+    bool NotNumberText;
+    bool HasDigit;
+    bool SeenPoint;
+
+    static TBlockState Of(const TScanState& state) {
+        return {state.Mode,       state.AfterCarriageReturn, state.NotDigits,
+                state.NotDecimal, state.NotNumberText,       state.HasDigit,
+                state.SeenPoint};
+    }
+    void GiveBack(TScanState& state) const {
+        state.Mode = Mode;
+        state.AfterCarriageReturn = AfterCarriageReturn;
+        state.NotDigits = NotDigits;
+        state.NotDecimal = NotDecimal;
+        state.NotNumberText = NotNumberText;
+        state.HasDigit = HasDigit;
+        state.SeenPoint = SeenPoint;
+    }
+};
+
 // A comment runs to its line end, which the next block then reads.
 inline std::size_t PassOverComment(const TBlockMasks& masks, bool modern, std::size_t at,
-                                   TScanState& state) {
+                                   TBlockState& state) {
     const std::uint64_t lineEnds = masks.CarriageReturn | (modern ? masks.LineFeed : 0);
     state.AfterCarriageReturn = false;
     if (lineEnds == 0) {
@@ -302,7 +330,7 @@ struct TClassCarries {
     // The bytes of a block that are read by masks (inBlock), with the state
     // of the token under way at its start when inToken.
     TClassCarries(const TBlockMasks& masks, std::uint64_t inBlock, std::uint64_t starts,
-                  bool inToken, const TScanState& state) {
+                  bool inToken, const TBlockState& state) {
         const std::uint64_t startSign = masks.Sign & starts;
         const std::uint64_t notDigit = inBlock & ~masks.Digit & ~startSign;
         const std::uint64_t points = masks.Point & inBlock;
@@ -326,7 +354,7 @@ struct TClassCarries {
 
     // The state of the token under way where the masks stop: at a place of
     // the block, or after it.
-    void Leave(unsigned at, TScanState& state) const {
+    void Leave(unsigned at, TBlockState& state) const {
         if (at == BlockBytes) {
             state.NotDigits = Digits.Out;
             state.NotDecimal = Decimal.Out;
@@ -348,7 +376,7 @@ struct TClassCarries {
 // Built into the loop over the blocks, which keeps its constants in
 // registers.
 [[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks,
-                                                     bool modern, TScanState& state,
+                                                     bool modern, TBlockState& state,
                                                      TTokenIndex& index) {
     const bool inToken = state.Mode == TScanState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
@@ -451,23 +479,32 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
                                  TScanState& state, TTokenIndex& index) {
     constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
+    TBlockState blockState = TBlockState::Of(state);
     while (at + BlockBytes <= limit) {
         const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
-        switch (state.Mode) {
+        switch (blockState.Mode) {
         case TScanState::TMode::Comment:
-            at = PassOverComment(masks, Modern, at, state);
+            at = PassOverComment(masks, Modern, at, blockState);
             continue;
         case TScanState::TMode::Between:
         case TScanState::TMode::Plain:
             break;
         default:
+            blockState.GiveBack(state);
             at = ScanOneToken(window, at, limit, Dialect, state, index);
+            blockState = TBlockState::Of(state);
             continue;
         }
-        const std::size_t stop = IndexBlock(at, masks, Modern, state, index);
-        at = stop == at + BlockBytes ? stop
-                                     : IndexTokenAtStop(window, stop, limit, Dialect, state, index);
+        const std::size_t stop = IndexBlock(at, masks, Modern, blockState, index);
+        if (stop == at + BlockBytes) [[likely]] {
+            at = stop;
+        } else {
+            blockState.GiveBack(state);
+            at = IndexTokenAtStop(window, stop, limit, Dialect, state, index);
+            blockState = TBlockState::Of(state);
+        }
     }
+    blockState.GiveBack(state);
     return at;
 }
 
