@@ -19,6 +19,7 @@
 
 namespace {
 
+using kestrelx::TClassicRendering;
 using kestrelx::TLineWriter;
 using kestrelx::TWadEntryChecker;
 using kestrelx::bench::TBenchRandom;
