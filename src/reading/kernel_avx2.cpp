@@ -9,6 +9,7 @@
 // processors without AVX2.
 #include "reading/every_byte.h"
 #include "reading/kernel_dispatch.h"
+#include "reading/places_of_bits.h"
 
 #if KESTRELX_AVX2_KERNEL_BUILT
 
@@ -38,22 +39,8 @@ namespace avx2_kernel {
 // anew for every block.
 constinit std::array<TEveryByte<32>, 256> EveryByte = EveryByteTable<32>();
 
-// For each byte of a mask of 64 bits, and each value of it: the places of
-// its set bits in the block, lowest first, one in each byte of the word.
-constinit std::array<std::array<std::uint64_t, 256>, 8> PlacesOfBits = [] {
-    std::array<std::array<std::uint64_t, 256>, 8> places{};
-    for (unsigned byte = 0; byte < 8; ++byte) {
-        for (unsigned value = 0; value < 256; ++value) {
-            unsigned found = 0;
-            for (unsigned bit = 0; bit < 8; ++bit) {
-                if (((value >> bit) & 1U) != 0) {
-                    places[byte][value] |= std::uint64_t{8 * byte + bit} << (8 * found++);
-                }
-            }
-        }
-    }
-    return places;
-}();
+// The places of the bits of each byte of a mask, as EveryByte not const.
+constinit TPlacesOfBits PlacesOfBits = PlacesOfBitsTable();
 
 // The classes of a byte from its two halves, as simdjson finds the
 // structure of JSON: each class is a bit, set in the entry of the low half
@@ -243,8 +230,8 @@ struct TBytes64 {
         std::uint32_t* written = bounds;
         for (unsigned byte = 0; byte < ByteBits; ++byte) {
             const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
-            const __m256i places = _mm256_cvtepu8_epi32(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits[byte][bits])));
+            const __m256i places = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
+                reinterpret_cast<const __m128i*>(&PlacesOfBits.Places[byte][bits])));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),
                                 _mm256_add_epi32(places, blockBase));
             written += std::popcount(bits);

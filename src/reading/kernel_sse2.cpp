@@ -1,7 +1,8 @@
 // The SSE2 kernel: 64 bytes as four 16-byte vectors, on every x86-64
 // processor.
-#include "reading/kernel_dispatch.h"
 #include "reading/every_byte.h"
+#include "reading/kernel_dispatch.h"
+#include "reading/places_of_bits.h"
 
 #if KESTRELX_SSE2_KERNEL_BUILT
 
@@ -23,6 +24,10 @@ namespace sse2_kernel {
 // constants are more than there are registers, and it would build them
 // anew for every block.
 constinit std::array<TEveryByte<16>, 256> EveryByte = EveryByteTable<16>();
+
+// The places of the bits of each byte of a mask, and their counts (SSE2
+// comes with no instruction that counts bits), as EveryByte not const.
+constinit TPlacesOfBits PlacesOfBits = PlacesOfBitsTable();
 
 struct TBytes64 {
     static constexpr std::size_t Vectors = 4;
@@ -68,6 +73,28 @@ struct TBytes64 {
             marks.Vector[i] = _mm_or_si128(Vector[i], other.Vector[i]);
         }
         return marks;
+    }
+    // The places of the marks, eight bits of the mask at a time: the places
+    // of a byte's bits in the block from the table, widened to 32 bits in two
+    // vectors and moved on to the block's place, all eight written and as
+    // many kept as the byte has bits.
+    static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
+        constexpr unsigned ByteBits = 8;
+        const __m128i blockBase = _mm_set1_epi32(static_cast<int>(base));
+        const __m128i zero = _mm_setzero_si128();
+        std::uint32_t* written = bounds;
+        for (unsigned byte = 0; byte < ByteBits; ++byte) {
+            const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
+            const __m128i places = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits.Places[byte][bits])),
+                zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(written),
+                             _mm_add_epi32(_mm_unpacklo_epi16(places, zero), blockBase));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(written + 4),
+                             _mm_add_epi32(_mm_unpackhi_epi16(places, zero), blockBase));
+            written += PlacesOfBits.Counts[bits];
+        }
+        return static_cast<unsigned>(written - bounds);
     }
     std::uint64_t Bits() const {
         std::uint64_t bits = 0;
