@@ -281,9 +281,12 @@ std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
         const TLexicalAnalyser::TTokenPlace place = lexer.Place();
         tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
         if (lexer.Token().empty() && place.Consumed == 0) {
+            // Its class too: no number, whatever token ends where it stands.
+            const TTokenClass endClass = lexer.Class();
             EXPECT_TRUE(lexer.KeepTokensAhead(count));
             for (std::size_t ahead = 1; ahead < count; ++ahead) {
                 lexer.NextTokenAhead();
+                EXPECT_EQ(endClass, lexer.Class());
                 const TLexicalAnalyser::TTokenPlace copy = lexer.Place();
                 EXPECT_EQ(tokens.back(),
                           (TLexed{std::string(lexer.Token()), copy.Line, ColumnAfter(copy)}));
@@ -341,35 +344,20 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
                     << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
                     << " modern " << (dialect == TMapDialect::Modern);
                 lexer.Close();
-                TLexicalAnalyser held(path, dialect, blockSize);
-                EXPECT_EQ(expected, LexAllHeld(held, 5))
-                    << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
-                    << " modern " << (dialect == TMapDialect::Modern) << ", held";
-                held.Close();
+                // As a plane's tokens are held: a few, and as many as a
+                // modern plane reads.
+                for (const std::size_t count : {2U, 5U, 35U}) {
+                    TLexicalAnalyser held(path, dialect, blockSize);
+                    EXPECT_EQ(expected, LexAllHeld(held, count))
+                        << "input: " << ::testing::PrintToString(input) << " block size "
+                        << blockSize << " modern " << (dialect == TMapDialect::Modern) << ", held "
+                        << count;
+                    held.Close();
+                }
             }
-        }
-    }
-}
-
-TEST(LexicalAnalyser, TokensHeldAheadReadAsOneByOne) {
-    using namespace std::string_literals;
-    std::string input = "{\r\n\"a\" \"b\"\r\n( 1 2 3 ) t 0 0\n\n\r\n\t( -4 5 6 ) x\r\n}"s;
-    for (std::size_t copies = 0; copies < 5; ++copies) {
-        input = input + "\r\n" + input;
-    }
-    testing::TTempFolder folder;
-    const std::string path = folder.Write("held.map", input);
-    for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
-        const std::vector<TLexed> expected = Lex(input, dialect);
-        for (const std::size_t count : {2U, 5U, 35U}) {
             TLexicalAnalyser fromText(TLexicalAnalyser::FromText{}, input, dialect);
-            EXPECT_EQ(expected, LexAllHeld(fromText, count)) << "count " << count;
-            for (const std::size_t blockSize : {1U, 7U, 64U, 65U, 200U, 4096U}) {
-                TLexicalAnalyser lexer(path, dialect, blockSize);
-                EXPECT_EQ(expected, LexAllHeld(lexer, count))
-                    << "count " << count << " block size " << blockSize;
-                lexer.Close();
-            }
+            EXPECT_EQ(expected, LexAllHeld(fromText, 35))
+                << "input: " << ::testing::PrintToString(input) << ", held in memory";
         }
     }
 }
