@@ -117,7 +117,7 @@ void TMapSyntaxChecker::Entity_List() {
 void TMapSyntaxChecker::Entity() {
     ClassnameSeen = false;
     if (ToolRun && TokenIs('{')) {
-        EntityPlace = CurrentPlace();
+        EntityPlace = CurrentStart();
         EntityExcerpt = Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
         if (Lint != nullptr) {
             Lint->EntityBegin(EntityPlace, EntityExcerpt);
@@ -588,6 +588,15 @@ TDiagnosticPlace TMapSyntaxChecker::CurrentPlace() const {
         const std::int64_t column = place.Column + place.Consumed;
         const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
         result.ClassicColumn = start < 0 ? column - 1 : start;
+    }
+    return result;
+}
+
+TDiagnosticPlace TMapSyntaxChecker::CurrentStart() const {
+    const TLexicalAnalyser::TTokenStart start = Lexer.Start();
+    TDiagnosticPlace result{start.Line, start.Column, start.Line, start.Column};
+    if (Sink.LinesOfWarningsWanted()) {
+        result.CodePointColumn = Lexer.CodePointColumn();
     }
     return result;
 }

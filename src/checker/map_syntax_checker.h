@@ -125,6 +125,9 @@ private:
     // place that the classic messages have always shown (column 0 for a
     // token that ended its line, one early for a quoted token).
     TDiagnosticPlace CurrentPlace() const;
+    // Where the current token begins, for a place that no classic message
+    // shows: without the look past the token that the classic column needs.
+    TDiagnosticPlace CurrentStart() const;
     std::string ClassicExcerpt(std::int64_t column) const;
     std::string TokenLineExcerpt() const;
 
