@@ -38,8 +38,9 @@ public:
     // A new plane of the brush, whose points the caller stores in the place
     // returned (valid up to the next call) before the brush is judged.
     TPoints& AddPlane(std::size_t tag) {
-        if (PlaneCount == Planes.size()) {
-            Planes.resize(Planes.size() * 2 + MinimumRoom);
+        if (PlaneCount == PlaneRoom) {
+            Planes.resize(PlaneRoom * 2 + MinimumRoom);
+            PlaneRoom = Planes.size();
         }
         TPlane& plane = Planes[PlaneCount++];
         plane.Tag = tag;
@@ -96,6 +97,9 @@ private:
     // The brush's planes are the first PlaneCount; the rest are room kept.
     std::vector<TPlane> Planes;
     std::size_t PlaneCount = 0;
+    // The size of Planes, kept apart: a plane's size is no power of two, and
+    // the vector's size is a division.
+    std::size_t PlaneRoom = 0;
     // The compared planes of a brush judged pair by pair, so far.
     std::vector<TPlane*> Compared;
     std::vector<TPlane*> Reported;

@@ -71,7 +71,9 @@ public:
     }
     // The current token is the plane's texture.
     void TextureRead() {
-        if (TextureRule && Lexer.Token().size() > LongestWadTexture) {
+        // A token's text is no longer than the bytes it spans.
+        if (TextureRule && Lexer.TokenLength() > LongestWadTexture &&
+            Lexer.Token().size() > LongestWadTexture) {
             KeepLongTexture();
         }
     }
