@@ -325,11 +325,11 @@ template <typename TReading> void TMapSyntaxChecker::Plane() {
 
 template <typename TReading>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
-    ExpectInPlane<TReading>("Starting point.", '(');
+    Expect<TReading::Held>("Starting point.", '(');
     Coordinate<TReading>(coordinates[0]);
     Coordinate<TReading>(coordinates[1]);
     Coordinate<TReading>(coordinates[2]);
-    ExpectInPlane<TReading>("Ending point.", ')');
+    Expect<TReading::Held>("Ending point.", ')');
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
@@ -342,7 +342,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
         const std::size_t length = Lexer.TokenLength();
         if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
             value = DigitsValue(Lexer.FirstEightBytes(), length);
-            NextTokenOfPlane<TReading>();
+            NextToken<TReading::Held>();
             return;
         }
     }
@@ -352,7 +352,7 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] dou
     if constexpr (TReading::Linted) {
         value = NumberValue(Token());
     }
-    NextTokenOfPlane<TReading>();
+    NextToken<TReading::Held>();
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
@@ -370,12 +370,12 @@ template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Al
 }
 
 template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
-    ExpectInPlane<TReading>("Starting texture axis.", '[');
+    Expect<TReading::Held>("Starting texture axis.", '[');
     Num<TReading>();
     Num<TReading>();
     Num<TReading>();
     Num<TReading>();
-    ExpectInPlane<TReading>("Ending texture axis.", ']');
+    Expect<TReading::Held>("Ending texture axis.", ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
@@ -398,7 +398,7 @@ template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Te
     if (TextureCatalogue != nullptr) {
         LookUpTexture();
     }
-    NextTokenOfPlane<TReading>();
+    NextToken<TReading::Held>();
 }
 
 void TMapSyntaxChecker::LookUpTexture() {
@@ -416,14 +416,14 @@ bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
 }
 
 template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
-    NextTokenOfPlane<TReading>();
+    NextToken<TReading::Held>();
 }
 
 template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
     if (!TokenIsNum<TReading::Dialect>()) {
         RaiseError("", "<Num>");
     }
-    NextTokenOfPlane<TReading>();
+    NextToken<TReading::Held>();
 }
 
 // The class decides the usual numbers before their text is looked at.
@@ -453,12 +453,10 @@ KESTRELX_PLANE_OPERATION std::string_view TMapSyntaxChecker::Token() const {
     return Lexer.Token();
 }
 
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextToken() {
-    Lexer.NextToken();
-}
-
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextTokenOfPlane() {
-    if constexpr (TReading::Held) {
+// Within a plane whose tokens the index holds (TPlaneReading::Held), from
+// token to token without a look for the index's end.
+template <bool Held> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextToken() {
+    if constexpr (Held) {
         Lexer.NextTokenAhead();
     } else {
         Lexer.NextToken();
@@ -469,20 +467,12 @@ KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
     return Lexer.TokenIsByte(expected);
 }
 
+template <bool Held>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
         RaiseError(what, std::string_view(&expected, 1));
     }
-    NextToken();
-}
-
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::ExpectInPlane(std::string_view what,
-                                                               char expected) {
-    if (!TokenIs(expected)) {
-        RaiseError(what, std::string_view(&expected, 1));
-    }
-    NextTokenOfPlane<TReading>();
+    NextToken<Held>();
 }
 
 void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {

@@ -103,12 +103,10 @@ private:
 
     // Reading and raising.
     std::string_view Token() const;
-    void NextToken();
-    template <typename TReading> void NextTokenOfPlane();
+    template <bool Held = false> void NextToken();
     bool TokenIs(std::string_view expected) const { return Token() == expected; }
     bool TokenIs(char expected) const;
-    void Expect(std::string_view what, char expected);
-    template <typename TReading> void ExpectInPlane(std::string_view what, char expected);
+    template <bool Held = false> void Expect(std::string_view what, char expected);
     void ExpectFatal(std::string_view what, char expected);
     [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
     [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
