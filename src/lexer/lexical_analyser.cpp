@@ -267,15 +267,20 @@ void TLexicalAnalyser::Reserve(std::size_t bytes) {
         throw EOutOfMemory();
     }
     const std::size_t capacity = std::min(std::max(bytes, 2 * Capacity), LargestWindow);
-    // Every byte starts as zero, so that a look past the data never reads an
+    // Every byte starts as zero, so that a read past the data never meets an
     // undefined one.
-    auto storage = std::make_unique<char[]>(capacity + Padding);
+    std::unique_ptr<char[], TFreeStorage> storage(
+        static_cast<char*>(std::calloc(capacity + Padding, 1)));
+    if (!storage) {
+        throw EOutOfMemory();
+    }
     if (Storage) {
         std::memcpy(storage.get(), Window, DataEnd);
     }
     Storage = std::move(storage);
     Capacity = capacity;
-    Index.ReachWindow(capacity + Padding);
+    // A token of the data ends at most a byte behind it.
+    Index.ReachWindow(capacity + Padding, DataEnd + 2);
     Window = Storage.get();
 }
 

@@ -28,6 +28,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -224,8 +225,13 @@ private:
     TIndexBlocks IndexBlocks;
 
     // Window[0, DataEnd) holds the input from the absolute place WindowStart
-    // on, cut at a Ctrl-Z; Padding bytes more may be read.
-    std::unique_ptr<char[]> Storage;
+    // on, cut at a Ctrl-Z; Padding bytes more may be read. Taken zeroed from
+    // the allocator, which has fresh pages zeroed by the system rather than
+    // writing every byte of a large window before its first read.
+    struct TFreeStorage {
+        void operator()(char* storage) const { std::free(storage); }
+    };
+    std::unique_ptr<char[], TFreeStorage> Storage;
     std::size_t Capacity = 0;
     char* Window = nullptr;
     std::size_t DataEnd = 0;

@@ -1,6 +1,10 @@
 #include "reading/token_index.h"
 
+#include "common/failures.h"
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -239,6 +243,23 @@ void TByteScan::EndOfData(std::size_t dataEnd) {
 }
 
 } // namespace
+
+void TTokenIndex::ReachWindow(std::size_t bytes, std::size_t kept) {
+    if (ClassAtSize >= bytes) {
+        return;
+    }
+    std::unique_ptr<TTokenClass[], TFreeClasses> classes(
+        static_cast<TTokenClass*>(std::calloc(bytes, sizeof(TTokenClass))));
+    if (!classes) {
+        throw EOutOfMemory();
+    }
+    if (ClassAt) {
+        std::memcpy(classes.get(), ClassAt.get(),
+                    std::min(kept, ClassAtSize) * sizeof(TTokenClass));
+    }
+    ClassAt = std::move(classes);
+    ClassAtSize = bytes;
+}
 
 void TTokenIndex::MakeRoomFor(std::size_t bytes) {
     // Every byte begins at most one token and ends at most one (a NUL where

@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,8 +61,14 @@ struct TTokenIndex {
     // The class of each token, at the place of the window where it ends: a
     // kernel writes the classes of a block's places as they come, and no
     // token needs an entry of its own. Places where no token ends hold no
-    // set value. As long as the window (ReachWindow).
-    std::vector<TTokenClass> ClassAt;
+    // set value. As long as the window (ReachWindow), and zeroed by the
+    // allocator, which has fresh pages zeroed by the system rather than
+    // writing every entry before its first use.
+    struct TFreeClasses {
+        void operator()(TTokenClass* classes) const { std::free(classes); }
+    };
+    std::unique_ptr<TTokenClass[], TFreeClasses> ClassAt;
+    std::size_t ClassAtSize = 0;
     // Where each line end begins: a carriage return, or in modern maps also
     // a line feed that follows none.
     std::vector<std::uint32_t> LineEnds;
@@ -81,12 +89,9 @@ struct TTokenIndex {
     std::size_t CompleteTokens() const { return BoundCount / 2; }
     // Room for the entries of a block of the given size, whatever it holds.
     void MakeRoomFor(std::size_t bytes);
-    // ClassAt covers a window of the given size.
-    void ReachWindow(std::size_t bytes) {
-        if (ClassAt.size() < bytes) {
-            ClassAt.resize(bytes);
-        }
-    }
+    // ClassAt covers a window of the given size, keeping the entries before
+    // the given place.
+    void ReachWindow(std::size_t bytes, std::size_t kept);
 };
 
 // Where the scan stands between two calls: between tokens, or inside one.

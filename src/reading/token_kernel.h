@@ -401,7 +401,7 @@ struct TClassCarries {
     // tokens keep theirs. No token of the block ends at its first place when
     // none is under way there, but one that the scan or a quoted token's
     // masks read may: its class stays.
-    TTokenClass* const classAt = index.ClassAt.data() + at;
+    TTokenClass* const classAt = index.ClassAt.get() + at;
     const TTokenClass first = *classAt;
     CountMarks<TBytes64>(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd,
                          classAt);
