@@ -256,9 +256,15 @@ template <typename TBlock>
     } else {
         const auto count = static_cast<unsigned>(std::popcount(marks));
         constexpr unsigned Step = 8;
+        // With the top bit set, the marks are never zero, and their count of
+        // trailing zeros needs no test for it on processors without an
+        // instruction that gives 64 for zero: once the marks run out, the
+        // places written are behind the last.
+        constexpr std::uint64_t TopBit = std::uint64_t{1} << 63U;
         for (unsigned written = 0; written < count; written += Step) {
             for (unsigned i = 0; i < Step; ++i) {
-                bounds[written + i] = base + static_cast<std::uint32_t>(std::countr_zero(marks));
+                bounds[written + i] =
+                    base + static_cast<std::uint32_t>(std::countr_zero(marks | TopBit));
                 marks &= marks - 1;
             }
         }
