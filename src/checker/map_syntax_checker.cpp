@@ -10,6 +10,7 @@
 #include "lint/number_value.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace kestrelx {
@@ -46,6 +47,21 @@ constexpr std::size_t ShortestLimitedDigits = 10;
 
 // A brush has four planes or more.
 constexpr int MinimumPlanes = 4;
+
+// Every byte value, each the text of the byte that an expectation names in
+// its error: a text of the byte's own would keep the byte in memory before
+// every test of a token, in case the test failed.
+constexpr std::array<char, 256> EveryByteValue = [] {
+    std::array<char, 256> bytes{};
+    for (std::size_t value = 0; value < bytes.size(); ++value) {
+        bytes[value] = static_cast<char>(value);
+    }
+    return bytes;
+}();
+
+std::string_view ByteText(char byte) {
+    return {&EveryByteValue[static_cast<unsigned char>(byte)], 1};
+}
 
 // The most tokens that the grammar of a plane reads, with the one after it
 // that the plane list looks at: three points of five, the texture, and
@@ -470,14 +486,14 @@ KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
 template <bool Held>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
-        RaiseError(what, std::string_view(&expected, 1));
+        RaiseError(what, ByteText(expected));
     }
     NextToken<Held>();
 }
 
 void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
-        RaiseFatalError(what, std::string_view(&expected, 1));
+        RaiseFatalError(what, ByteText(expected));
     }
     NextToken();
 }
