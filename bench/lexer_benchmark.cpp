@@ -114,11 +114,11 @@ void BM_CheckWithoutTexturesInKernel(benchmark::State& state) {
         state.SkipWithError("the processor runs no such kernel");
         return;
     }
-    static constexpr const char* KernelNames[] = {"portable", "SSE2", "AVX2", "NEON"};
+    static constexpr const char* KernelNames[] = {"portable", "SSE2", "AVX2", "AVX-512", "NEON"};
     state.SetLabel(KernelNames[static_cast<std::size_t>(kernels[kernel])]);
     const kestrelx::TKernelOverride chosen(kernels[kernel]);
     BM_CheckWithoutTextures(state);
 }
-BENCHMARK(BM_CheckWithoutTexturesInKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWithoutTexturesInKernel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -45,6 +45,8 @@ const char* KernelName(kestrelx::TTokenKernel kernel) {
         return "SSE2";
     case kestrelx::TTokenKernel::Avx2:
         return "AVX2";
+    case kestrelx::TTokenKernel::Avx512:
+        return "AVX-512";
     case kestrelx::TTokenKernel::Neon:
         return "NEON";
     }

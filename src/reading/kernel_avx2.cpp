@@ -9,6 +9,7 @@
 // processors without AVX2.
 #include "reading/every_byte.h"
 #include "reading/kernel_dispatch.h"
+#include "reading/nibble_classes.h"
 #include "reading/places_of_bits.h"
 
 #if KESTRELX_AVX2_KERNEL_BUILT
@@ -42,71 +43,9 @@ constinit std::array<TEveryByte<32>, 256> EveryByte = EveryByteTable<32>();
 // The places of the bits of each byte of a mask, as EveryByte not const.
 constinit TPlacesOfBits PlacesOfBits = PlacesOfBitsTable();
 
-// The classes of a byte from its two halves, as simdjson finds the
-// structure of JSON: each class is a bit, set in the entry of the low half
-// and in the entry of the high half of every byte of the class, so that the
-// two entries, looked up by a shuffle each, have the byte's classes in
-// common. The classes of a block's masks, each a set of low halves by a set
-// of high halves:
-enum TNibbleClassBit : unsigned {
-    DigitNibbles,          // 0x30-0x39
-    SignNibbles,           // 0x2B, 0x2D
-    PointNibbles,          // 0x2E
-    ExponentNibbles,       // 0x45, 0x65
-    TabLineEndNibbles,     // 0x09, 0x0A, 0x0D
-    SpaceNibbles,          // 0x20
-    QuoteSlashNibbles,     // 0x22, 0x2F
-    CarriageReturnNibbles, // 0x0D
-};
-
-constexpr unsigned NibbleBit(TNibbleClassBit bit) {
-    return 1U << bit;
-}
-
-constexpr void AddNibbleBits(unsigned char& entry, unsigned bits) {
-    entry = static_cast<unsigned char>(entry | bits);
-}
-
-// Both tables are given for each 16-byte lane of a vector. A byte from 0x80
-// on finds no class: the shuffle gives 0 for it in the table of low halves.
-struct alignas(32) TNibbleTable {
-    unsigned char Bytes[32];
-};
-
-constexpr TNibbleTable LowNibbleTable = [] {
-    TNibbleTable table{};
-    for (unsigned lane = 0; lane < 32; lane += 16) {
-        unsigned char* low = table.Bytes + lane;
-        for (unsigned digit = 0; digit <= 9; ++digit) {
-            AddNibbleBits(low[digit], NibbleBit(DigitNibbles));
-        }
-        AddNibbleBits(low[0xB], NibbleBit(SignNibbles));
-        AddNibbleBits(low[0xD], NibbleBit(SignNibbles));
-        AddNibbleBits(low[0xE], NibbleBit(PointNibbles));
-        AddNibbleBits(low[0x5], NibbleBit(ExponentNibbles));
-        AddNibbleBits(low[0x9], NibbleBit(TabLineEndNibbles));
-        AddNibbleBits(low[0xA], NibbleBit(TabLineEndNibbles));
-        AddNibbleBits(low[0xD], NibbleBit(TabLineEndNibbles) | NibbleBit(CarriageReturnNibbles));
-        AddNibbleBits(low[0x0], NibbleBit(SpaceNibbles));
-        AddNibbleBits(low[0x2], NibbleBit(QuoteSlashNibbles));
-        AddNibbleBits(low[0xF], NibbleBit(QuoteSlashNibbles));
-    }
-    return table;
-}();
-
-constexpr TNibbleTable HighNibbleTable = [] {
-    TNibbleTable table{};
-    for (unsigned lane = 0; lane < 32; lane += 16) {
-        unsigned char* high = table.Bytes + lane;
-        AddNibbleBits(high[0x0], NibbleBit(TabLineEndNibbles) | NibbleBit(CarriageReturnNibbles));
-        AddNibbleBits(high[0x2], NibbleBit(SignNibbles) | NibbleBit(PointNibbles) |
-                                     NibbleBit(SpaceNibbles) | NibbleBit(QuoteSlashNibbles));
-        AddNibbleBits(high[0x3], NibbleBit(DigitNibbles));
-        AddNibbleBits(high[0x4], NibbleBit(ExponentNibbles));
-        AddNibbleBits(high[0x6], NibbleBit(ExponentNibbles));
-    }
-    return table;
-}();
+// The classes of each byte from its two halves (nibble_classes.h).
+constexpr TNibbleTable<32> LowNibbles = LowNibbleTable<32>();
+constexpr TNibbleTable<32> HighNibbles = HighNibbleTable<32>();
 
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
@@ -168,9 +107,9 @@ struct TBytes64 {
     // The classes of each byte of a 32-byte vector.
     static __m256i NibbleClasses(__m256i bytes) {
         const __m256i lowTable =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(LowNibbleTable.Bytes));
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(LowNibbles.Bytes));
         const __m256i highTable =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(HighNibbleTable.Bytes));
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(HighNibbles.Bytes));
         const __m256i highHalves = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), Every(0x0F));
         return _mm256_and_si256(_mm256_shuffle_epi8(lowTable, bytes),
                                 _mm256_shuffle_epi8(highTable, highHalves));
@@ -199,10 +138,7 @@ struct TBytes64 {
         const TBytes64 block = Load(bytes);
         const __m256i low = NibbleClasses(block.Low);
         const __m256i high = NibbleClasses(block.High);
-        constexpr unsigned BlankBits = NibbleBit(TabLineEndNibbles) | NibbleBit(SpaceNibbles);
-        constexpr unsigned NumberBits = NibbleBit(DigitNibbles) | NibbleBit(SignNibbles) |
-                                        NibbleBit(PointNibbles) | NibbleBit(ExponentNibbles);
-        masks.Blank = ~Joined(NoneOf(low, BlankBits), NoneOf(high, BlankBits));
+        masks.Blank = ~Joined(NoneOf(low, BlankNibbleBits), NoneOf(high, BlankNibbleBits));
         const TBytes64 nul = block.Equal('\0');
         // The quote and slash bit moved to the top, with the NULs' top bits.
         constexpr int QuoteSlashShift = 7 - QuoteSlashNibbles;
@@ -218,7 +154,7 @@ struct TBytes64 {
         masks.Digit = Joined(ClassBits<DigitNibbles>(low), ClassBits<DigitNibbles>(high));
         masks.Sign = Joined(ClassBits<SignNibbles>(low), ClassBits<SignNibbles>(high));
         masks.Point = Joined(ClassBits<PointNibbles>(low), ClassBits<PointNibbles>(high));
-        masks.NumberByte = ~Joined(NoneOf(low, NumberBits), NoneOf(high, NumberBits));
+        masks.NumberByte = ~Joined(NoneOf(low, NumberNibbleBits), NoneOf(high, NumberNibbleBits));
     }
     // The places of the marks, eight bits of the mask at a time: the places
     // of a byte's bits in the block from the table, widened to 32 bits and

@@ -21,6 +21,11 @@ std::vector<TTokenKernel> TokenKernels() {
             kernels.push_back(TTokenKernel::Avx2);
         }
     }
+    if constexpr (KESTRELX_AVX512_KERNEL_BUILT != 0) {
+        if (ProcessorRunsAvx512()) {
+            kernels.push_back(TTokenKernel::Avx512);
+        }
+    }
     if constexpr (KESTRELX_NEON_KERNEL_BUILT != 0) {
         kernels.push_back(TTokenKernel::Neon);
     }
@@ -33,6 +38,8 @@ TIndexBlocks IndexBlocksOf(TTokenKernel kernel) {
         return KESTRELX_SSE2_KERNEL_BUILT != 0 ? IndexBlocksInSse2 : IndexBlocksPortably;
     case TTokenKernel::Avx2:
         return KESTRELX_AVX2_KERNEL_BUILT != 0 ? IndexBlocksInAvx2 : IndexBlocksPortably;
+    case TTokenKernel::Avx512:
+        return KESTRELX_AVX512_KERNEL_BUILT != 0 ? IndexBlocksInAvx512 : IndexBlocksPortably;
     case TTokenKernel::Neon:
         return KESTRELX_NEON_KERNEL_BUILT != 0 ? IndexBlocksInNeon : IndexBlocksPortably;
     case TTokenKernel::Portable:

@@ -6,6 +6,8 @@
 //   kernel_portable.cpp  64-bit words, on every processor
 //   kernel_sse2.cpp      16-byte vectors, on x86-64
 //   kernel_avx2.cpp      32-byte vectors, on the x86-64 processors that have them
+//   kernel_avx512.cpp    64-byte vectors and masks, on the x86-64 processors
+//                        that have them
 //   kernel_neon.cpp      16-byte NEON vectors, on 64-bit ARM
 //
 // Another instruction set is another such file over token_kernel.h, one more
@@ -20,7 +22,7 @@
 
 namespace kestrelx {
 
-enum class TTokenKernel { Portable, Sse2, Avx2, Neon };
+enum class TTokenKernel { Portable, Sse2, Avx2, Avx512, Neon };
 
 // The bytes that a kernel reads at once.
 inline constexpr std::size_t KernelBlockBytes = 64;
@@ -48,14 +50,16 @@ private:
 };
 
 // Which kernels are built for this processor family and compiler. The AVX2
-// kernel needs a compiler that builds a region of a file for an instruction
-// set alone; on Windows such a compiler does not align its stack for 32-byte
+// and AVX-512 kernels need a compiler that builds a region of a file for an
+// instruction set alone; on Windows such a compiler does not align its stack for 32-byte
 // vectors, and the Windows build has its assembler turn every aligned vector
 // move into an unaligned one (cmake/mingw-w64-x86_64.cmake).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KESTRELX_AVX2_KERNEL_BUILT 1
+#define KESTRELX_AVX512_KERNEL_BUILT 1
 #else
 #define KESTRELX_AVX2_KERNEL_BUILT 0
+#define KESTRELX_AVX512_KERNEL_BUILT 0
 #endif
 #if defined(__SSE2__) || defined(_M_X64)
 #define KESTRELX_SSE2_KERNEL_BUILT 1
@@ -76,6 +80,9 @@ std::size_t IndexBlocksInSse2(const char*, std::size_t, std::size_t, TMapDialect
 std::size_t IndexBlocksInAvx2(const char*, std::size_t, std::size_t, TMapDialect, TScanState&,
                               TTokenIndex&);
 bool ProcessorRunsAvx2();
+std::size_t IndexBlocksInAvx512(const char*, std::size_t, std::size_t, TMapDialect, TScanState&,
+                                TTokenIndex&);
+bool ProcessorRunsAvx512();
 std::size_t IndexBlocksInNeon(const char*, std::size_t, std::size_t, TMapDialect, TScanState&,
                               TTokenIndex&);
 

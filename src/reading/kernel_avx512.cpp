@@ -1,0 +1,163 @@
+// The AVX-512 kernel: 64 bytes as one vector, each compare or test of it a
+// mask of 64 bits at once, and the places of a mask's bits gathered by a
+// compress of sixteen places at a time. Taken where the processor has
+// AVX-512 with byte operations (BW) and the bit instructions (BMI, POPCNT),
+// asked once at run time; and only on processors that also have VBMI2 (Ice
+// Lake, Zen 4 and later), which run 512-bit vectors without lowering their
+// clock much, as the first processors with AVX-512 do.
+//
+// Only the region below is built for these instructions, as in the AVX2
+// kernel, and for the same reason.
+#include "reading/kernel_dispatch.h"
+#include "reading/nibble_classes.h"
+
+#if KESTRELX_AVX512_KERNEL_BUILT
+
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt"))),          \
+                             apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,bmi,bmi2,popcnt")
+#endif
+
+namespace kestrelx {
+
+namespace avx512_kernel {
+
+// The classes of each byte from its two halves (nibble_classes.h).
+constexpr TNibbleTable<64> LowNibbles = LowNibbleTable<64>();
+constexpr TNibbleTable<64> HighNibbles = HighNibbleTable<64>();
+
+// Sixteen places, 0 to 15, that the compress of a mask's bits starts from.
+struct alignas(64) TSixteenPlaces {
+    std::uint32_t Places[16];
+};
+constexpr TSixteenPlaces FirstSixteenPlaces = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+
+// The result of a compare: the mask itself, which the shared code reads by
+// Bits and joins by |.
+struct TMask64 {
+    __mmask64 Mask;
+
+    TMask64 operator|(const TMask64& other) const { return {_kor_mask64(Mask, other.Mask)}; }
+    std::uint64_t Bits() const { return _cvtmask64_u64(Mask); }
+};
+
+struct TBytes64 {
+    __m512i Bytes;
+
+    static TBytes64 Load(const char* bytes) { return {_mm512_loadu_si512(bytes)}; }
+    TMask64 Equal(char byte) const {
+        return {_mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8(byte))};
+    }
+
+    // Each place: how many of the three nested masks mark it, the first
+    // holding the second and the second the third: 1 where one or three
+    // do, and 2 more where the second does.
+    static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                           TTokenClass* counts) {
+        const std::uint64_t odd = first ^ second ^ third;
+        const __m512i ones = _mm512_maskz_mov_epi8(_cvtu64_mask64(odd), _mm512_set1_epi8(1));
+        const __m512i sums =
+            _mm512_mask_add_epi8(ones, _cvtu64_mask64(second), ones, _mm512_set1_epi8(2));
+        _mm512_storeu_si512(counts, sums);
+    }
+    // The masks of a block (TBlockMasks of token_kernel.h) from the classes of
+    // its bytes by their halves: a test of the classes for each mask.
+    template <typename TMasks> static void Classify(const char* bytes, bool modern, TMasks& masks) {
+        const __m512i block = _mm512_loadu_si512(bytes);
+        const __m512i lowTable = _mm512_load_si512(LowNibbles.Bytes);
+        const __m512i highTable = _mm512_load_si512(HighNibbles.Bytes);
+        const __m512i highHalves =
+            _mm512_and_si512(_mm512_srli_epi16(block, 4), _mm512_set1_epi8(0x0F));
+        const __m512i classes = _mm512_and_si512(_mm512_shuffle_epi8(lowTable, block),
+                                                 _mm512_shuffle_epi8(highTable, highHalves));
+        const std::uint64_t nul = _cvtmask64_u64(_mm512_testn_epi8_mask(block, block));
+        masks.Blank = Test(classes, BlankNibbleBits);
+        masks.QuoteSlashOrNul = Test(classes, NibbleBit(QuoteSlashNibbles)) | nul;
+        masks.Nul = nul;
+        masks.CarriageReturn = Test(classes, NibbleBit(CarriageReturnNibbles));
+        masks.LineFeed =
+            modern ? _cvtmask64_u64(_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'))) : 0;
+        masks.Digit = Test(classes, NibbleBit(DigitNibbles));
+        masks.Sign = Test(classes, NibbleBit(SignNibbles));
+        masks.Point = Test(classes, NibbleBit(PointNibbles));
+        masks.NumberByte = Test(classes, NumberNibbleBits);
+    }
+    // The places of the marks, sixteen bits of the mask at a time: each
+    // part's sixteen places in the block, the marked ones compressed to the
+    // front and all sixteen written, as many kept as the part has bits. No
+    // branch and no loop over the marks.
+    static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
+        constexpr unsigned PartBits = 16;
+        constexpr unsigned Parts = 64 / PartBits;
+        __m512i places = _mm512_add_epi32(_mm512_load_si512(FirstSixteenPlaces.Places),
+                                          _mm512_set1_epi32(static_cast<int>(base)));
+        const __m512i partPlaces = _mm512_set1_epi32(PartBits);
+        std::uint32_t* written = bounds;
+        for (unsigned part = 0; part < Parts; ++part) {
+            const auto bits = static_cast<std::uint16_t>(marks >> (PartBits * part));
+            _mm512_storeu_si512(written, _mm512_maskz_compress_epi32(_cvtu32_mask16(bits), places));
+            written += std::popcount(bits);
+            places = _mm512_add_epi32(places, partPlaces);
+        }
+        return static_cast<unsigned>(written - bounds);
+    }
+
+private:
+    // The bytes of any of the classes given.
+    static std::uint64_t Test(__m512i classes, unsigned bits) {
+        return _cvtmask64_u64(
+            _mm512_test_epi8_mask(classes, _mm512_set1_epi8(static_cast<char>(bits))));
+    }
+};
+
+#include "reading/token_kernel.h"
+
+} // namespace avx512_kernel
+
+std::size_t IndexBlocksInAvx512(const char* window, std::size_t from, std::size_t limit,
+                                TMapDialect dialect, TScanState& state, TTokenIndex& index) {
+    return avx512_kernel::IndexBlocks(window, from, limit, dialect, state, index);
+}
+
+} // namespace kestrelx
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace kestrelx {
+
+bool ProcessorRunsAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+
+} // namespace kestrelx
+
+#else
+
+namespace kestrelx {
+
+bool ProcessorRunsAvx512() {
+    return false;
+}
+
+} // namespace kestrelx
+
+#endif
