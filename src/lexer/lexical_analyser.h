@@ -67,7 +67,9 @@ public:
         }
         return {Window + TokenBegin(), TokenLength()};
     }
-    TTokenClass Class() const { return Index.ClassAt[TokenEnd()]; }
+    // Forced inline: the grammar of a plane, built into one function, is
+    // large enough that the compiler would otherwise call it for a load.
+    [[gnu::always_inline]] TTokenClass Class() const { return Index.ClassAt.get()[TokenEnd()]; }
     // The bytes that the current token spans: its length, but for a token
     // of class Stored, which spans at least one.
     std::size_t TokenLength() const { return TokenEnd() - TokenBegin(); }
