@@ -94,8 +94,11 @@ struct TTokenIndex {
     void ReachWindow(std::size_t bytes, std::size_t kept);
 };
 
-// Where the scan stands between two calls: between tokens, or inside one.
-struct TScanState {
+// Where the reading stands between two bytes: between tokens, or inside
+// one, and what the token under way has shown so far. The byte-by-byte scan
+// and the kernels' masks both carry it on from byte to byte; the loop of a
+// kernel over its blocks keeps a copy of its own in registers.
+struct TCarriedState {
     enum class TMode : std::uint8_t {
         Between,
         Plain,
@@ -108,8 +111,8 @@ struct TScanState {
         SlashNul,
     };
     TMode Mode = TMode::Between;
-    // The byte before the scan was a carriage return: a line feed now
-    // belongs to its line end.
+    // The byte before was a carriage return: a line feed now belongs to its
+    // line end.
     bool AfterCarriageReturn = false;
     // Of the plain token under way: whether a byte so far already makes it
     // no Digits, no Decimal, and no NumberText; whether it holds a digit,
@@ -119,6 +122,10 @@ struct TScanState {
     bool NotNumberText = false;
     bool HasDigit = false;
     bool SeenPoint = false;
+};
+
+// Where the scan stands between two calls, with what only the scan keeps.
+struct TScanState : TCarriedState {
     // The text so far of a token of class Stored.
     std::string StoredText;
     // The bytes read one by one so far, rather than by a kernel's masks.

@@ -281,43 +281,15 @@ inline std::size_t WriteLineEnds(std::uint64_t marks, std::uint32_t base, std::u
     return count;
 }
 
-// The part of the scan's state that the masks of a block read and write,
-// held apart from it while the loop over the blocks runs, so that it stays
-// in registers from block to block; the scan gets it back before it runs.
-struct TBlockState {
-    TScanState::TMode Mode;
-    bool AfterCarriageReturn;
-    bool NotDigits;
-    bool NotDecimal;
-    bool NotNumberText;
-    bool HasDigit;
-    bool SeenPoint;
-
-    static TBlockState Of(const TScanState& state) {
-        return {state.Mode,       state.AfterCarriageReturn, state.NotDigits,
-                state.NotDecimal, state.NotNumberText,       state.HasDigit,
-                state.SeenPoint};
-    }
-    void GiveBack(TScanState& state) const {
-        state.Mode = Mode;
-        state.AfterCarriageReturn = AfterCarriageReturn;
-        state.NotDigits = NotDigits;
-        state.NotDecimal = NotDecimal;
-        state.NotNumberText = NotNumberText;
-        state.HasDigit = HasDigit;
-        state.SeenPoint = SeenPoint;
-    }
-};
-
 // A comment runs to its line end, which the next block then reads.
 inline std::size_t PassOverComment(const TBlockMasks& masks, bool modern, std::size_t at,
-                                   TBlockState& state) {
+                                   TCarriedState& state) {
     const std::uint64_t lineEnds = masks.CarriageReturn | (modern ? masks.LineFeed : 0);
     state.AfterCarriageReturn = false;
     if (lineEnds == 0) {
         return at + BlockBytes;
     }
-    state.Mode = TScanState::TMode::Between;
+    state.Mode = TCarriedState::TMode::Between;
     return at + static_cast<unsigned>(std::countr_zero(lineEnds));
 }
 
@@ -336,7 +308,7 @@ struct TClassCarries {
     // The bytes of a block that are read by masks (inBlock), with the state
     // of the token under way at its start when inToken.
     TClassCarries(const TBlockMasks& masks, std::uint64_t inBlock, std::uint64_t starts,
-                  bool inToken, const TBlockState& state) {
+                  bool inToken, const TCarriedState& state) {
         const std::uint64_t startSign = masks.Sign & starts;
         const std::uint64_t notDigit = inBlock & ~masks.Digit & ~startSign;
         const std::uint64_t points = masks.Point & inBlock;
@@ -360,7 +332,7 @@ struct TClassCarries {
 
     // The state of the token under way where the masks stop: at a place of
     // the block, or after it.
-    void Leave(unsigned at, TBlockState& state) const {
+    void Leave(unsigned at, TCarriedState& state) const {
         if (at == BlockBytes) {
             state.NotDigits = Digits.Out;
             state.NotDecimal = Decimal.Out;
@@ -382,9 +354,9 @@ struct TClassCarries {
 // Built into the loop over the blocks, which keeps its constants in
 // registers.
 [[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks,
-                                                     bool modern, TBlockState& state,
+                                                     bool modern, TCarriedState& state,
                                                      TTokenIndex& index) {
-    const bool inToken = state.Mode == TScanState::TMode::Plain;
+    const bool inToken = state.Mode == TCarriedState::TMode::Plain;
     const std::uint64_t tokenBytes = ~masks.Blank;
     const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
     const std::uint64_t starts = tokenBytes & ~afterToken;
@@ -420,13 +392,13 @@ struct TClassCarries {
 
     if (cut == 64) {
         state.Mode =
-            (tokenBytes >> 63) != 0 ? TScanState::TMode::Plain : TScanState::TMode::Between;
+            (tokenBytes >> 63) != 0 ? TCarriedState::TMode::Plain : TCarriedState::TMode::Between;
         state.AfterCarriageReturn = (masks.CarriageReturn >> 63) != 0;
         return at + BlockBytes;
     }
     if (cut > 0) {
-        state.Mode = ((tokenBytes >> (cut - 1)) & 1U) != 0 ? TScanState::TMode::Plain
-                                                           : TScanState::TMode::Between;
+        state.Mode = ((tokenBytes >> (cut - 1)) & 1U) != 0 ? TCarriedState::TMode::Plain
+                                                           : TCarriedState::TMode::Between;
         state.AfterCarriageReturn = ((masks.CarriageReturn >> (cut - 1)) & 1U) != 0;
     }
     return at + cut;
@@ -457,7 +429,7 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
     bounds[1] = static_cast<std::uint32_t>(end);
     index.BoundCount += 2;
     index.ClassAt[end] = TTokenClass::Quoted;
-    state.Mode = TScanState::TMode::Between;
+    state.Mode = TCarriedState::TMode::Between;
     state.AfterCarriageReturn = false;
     return end;
 }
@@ -468,7 +440,7 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
 [[gnu::noinline]] inline std::size_t IndexTokenAtStop(const char* window, std::size_t stop,
                                                       std::size_t limit, TMapDialect dialect,
                                                       TScanState& state, TTokenIndex& index) {
-    if (state.Mode == TScanState::TMode::Between && window[stop] == '"') {
+    if (state.Mode == TCarriedState::TMode::Between && window[stop] == '"') {
         const std::size_t after =
             IndexQuotedToken(window, stop, limit, dialect == TMapDialect::Modern, state, index);
         if (after != stop) {
@@ -485,32 +457,34 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
                                  TScanState& state, TTokenIndex& index) {
     constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
-    TBlockState blockState = TBlockState::Of(state);
+    // A copy of what the scan carries, held in registers through the loop
+    // and given back before the scan runs.
+    TCarriedState blockState = state;
     while (at + BlockBytes <= limit) {
         const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
         switch (blockState.Mode) {
-        case TScanState::TMode::Comment:
+        case TCarriedState::TMode::Comment:
             at = PassOverComment(masks, Modern, at, blockState);
             continue;
-        case TScanState::TMode::Between:
-        case TScanState::TMode::Plain:
+        case TCarriedState::TMode::Between:
+        case TCarriedState::TMode::Plain:
             break;
         default:
-            blockState.GiveBack(state);
+            static_cast<TCarriedState&>(state) = blockState;
             at = ScanOneToken(window, at, limit, Dialect, state, index);
-            blockState = TBlockState::Of(state);
+            blockState = state;
             continue;
         }
         const std::size_t stop = IndexBlock(at, masks, Modern, blockState, index);
         if (stop == at + BlockBytes) [[likely]] {
             at = stop;
         } else {
-            blockState.GiveBack(state);
+            static_cast<TCarriedState&>(state) = blockState;
             at = IndexTokenAtStop(window, stop, limit, Dialect, state, index);
-            blockState = TBlockState::Of(state);
+            blockState = state;
         }
     }
-    blockState.GiveBack(state);
+    static_cast<TCarriedState&>(state) = blockState;
     return at;
 }
 
