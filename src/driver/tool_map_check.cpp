@@ -81,13 +81,14 @@ void CheckLexedMap(TLexicalAnalyser& lexer, const TMapSource& source, const TToo
 }
 
 void CheckOpenedMap(std::unique_ptr<TMapInput> input, const TMapSource& source,
-                    const TToolSettings& settings, TDiagnosticSink& sink) {
+                    const TToolSettings& settings, TDiagnosticSink& sink,
+                    TLexicalAnalyser::TReusedMemory& memory) {
     try {
         if (!input) {
             TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, {}, settings.Dialect);
             CheckLexedMap(lexer, source, settings, sink);
         } else {
-            TLexicalAnalyser lexer(std::move(input), settings.Dialect);
+            TLexicalAnalyser lexer(std::move(input), settings.Dialect, &memory);
             CheckLexedMap(lexer, source, settings, sink);
         }
     } catch (const EInOutError& failure) {
@@ -98,8 +99,8 @@ void CheckOpenedMap(std::unique_ptr<TMapInput> input, const TMapSource& source,
 
 } // namespace
 
-TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings,
-                       TTextOutput& output) {
+TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, TTextOutput& output,
+                       TLexicalAnalyser::TReusedMemory& memory) {
     const std::unique_ptr<TDiagnosticSink> rendering = settings.MakeRendering(source.Name, output);
     TTallySink sink(*rendering);
     switch (source.Kind) {
@@ -107,12 +108,12 @@ TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings,
         ReportPathFailure(sink, TDiagnosticKind::CannotOpen, source.Reason);
         break;
     case TMapSource::TKind::EmptyInput:
-        CheckOpenedMap(nullptr, source, settings, sink);
+        CheckOpenedMap(nullptr, source, settings, sink, memory);
         break;
     case TMapSource::TKind::File:
     case TMapSource::TKind::StandardInput:
         if (std::optional<std::unique_ptr<TMapInput>> input = OpenMap(source, sink)) {
-            CheckOpenedMap(std::move(*input), source, settings, sink);
+            CheckOpenedMap(std::move(*input), source, settings, sink, memory);
         }
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "common/map_dialect.h"
 #include "diagnostics/diagnostic_sink.h"
+#include "lexer/lexical_analyser.h"
 #include "lint/map_lint.h"
 
 #include <cstdint>
@@ -45,9 +46,11 @@ struct TMapTally {
     bool PathFailed = false;
 };
 
-// Checks the map. A failure that ends the whole run (memory exhausted)
-// passes on to the caller; every other trouble is a diagnostic of the map.
-TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings,
-                       TTextOutput& output);
+// Checks the map, reading it in the memory that the thread's earlier maps
+// left, which it leaves there in turn. A failure that ends the whole run
+// (memory exhausted) passes on to the caller; every other trouble is a
+// diagnostic of the map.
+TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, TTextOutput& output,
+                       TLexicalAnalyser::TReusedMemory& memory);
 
 } // namespace kestrelx

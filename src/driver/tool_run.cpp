@@ -167,13 +167,14 @@ public:
 
 private:
     void Work() {
+        TLexicalAnalyser::TReusedMemory memory;
         for (;;) {
             const std::size_t map = Next.fetch_add(1);
             if (map >= Sources.size() || Failed.load()) {
                 return;
             }
             try {
-                Tallies[map] = CheckToolMap(Sources[map], Settings, Output.MapText(map));
+                Tallies[map] = CheckToolMap(Sources[map], Settings, Output.MapText(map), memory);
             } catch (const std::bad_alloc&) {
                 Fail(EOutOfMemory().Message());
                 return;

@@ -22,6 +22,8 @@ constexpr std::size_t Padding = 64;
 // Stage 1 indexes this many bytes at a time, so that the bytes and their
 // index are still in the cache when the grammar reads them.
 constexpr std::size_t IndexedAtOnce = 64 * 1024;
+// Twice the window that reads of the default size keep.
+constexpr std::size_t LargestKeptWindow = 4 * TLexicalAnalyser::DefaultBlockSize;
 // Bytes kept before the next token when the window drops what has been
 // read: a classic excerpt shows up to 31 bytes before a token, the tool
 // command line's excerpt the token's whole line, up to its longest.
@@ -38,9 +40,19 @@ TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, TMapDialect dialec
     IndexUntilAToken();
 }
 
-TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect)
+TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect,
+                                   TReusedMemory* memory)
     : Dialect(dialect), Input(std::move(input)), BlockSize(DefaultBlockSize),
-      IndexBlocks(ChosenIndexBlocks()) {
+      IndexBlocks(ChosenIndexBlocks()), Memory(memory) {
+    if (Memory != nullptr && Memory->Storage) {
+        Storage = std::move(Memory->Storage);
+        Capacity = Memory->Capacity;
+        Window = Storage.get();
+        Index = std::move(Memory->Index);
+        Index.BoundCount = 0;
+        Index.LineEndCount = 0;
+        Index.StoredTokens.clear();
+    }
     IndexUntilAToken();
 }
 
@@ -56,7 +68,15 @@ TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect 
     IndexUntilAToken();
 }
 
-TLexicalAnalyser::~TLexicalAnalyser() = default;
+// The memory is kept for the next map but for a window that a long token
+// made larger than a map's usual one, which would stay taken to no use.
+TLexicalAnalyser::~TLexicalAnalyser() {
+    if (Memory != nullptr && Capacity <= LargestKeptWindow) {
+        Memory->Storage = std::move(Storage);
+        Memory->Capacity = Capacity;
+        Memory->Index = std::move(Index);
+    }
+}
 
 void TLexicalAnalyser::Close() {
     if (Input) {

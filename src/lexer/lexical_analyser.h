@@ -49,9 +49,27 @@ public:
     // data read everywhere. Reads the first token.
     TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
                      std::size_t blockSize = DefaultBlockSize);
+    // The window, the classes of its places and the index's arrays, kept
+    // between the maps that one thread checks in turn: memory taken fresh
+    // from the system for every map costs a page fault for each page at its
+    // first touch and, given back, a flush of the address cache of every
+    // processor that runs the program, which drowns a run of many small maps
+    // on many threads. What a map leaves in it is of no set value to the
+    // next, as the bytes behind the data and the classes of places where no
+    // token ends are to a map itself.
+    struct TFreeStorage {
+        void operator()(char* storage) const { std::free(storage); }
+    };
+    struct TReusedMemory {
+        std::unique_ptr<char[], TFreeStorage> Storage;
+        std::size_t Capacity = 0;
+        TTokenIndex Index;
+    };
     // Reads an input already opened, so that its caller tells a map that
-    // cannot be opened from one whose reading fails.
-    TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect);
+    // cannot be opened from one whose reading fails; with the memory that
+    // an earlier map left, if any, which it leaves there in turn.
+    TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect,
+                     TReusedMemory* memory = nullptr);
     // Reads a text held in memory.
     struct FromText {};
     TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect = TMapDialect::Classic);
@@ -230,9 +248,6 @@ private:
     // on, cut at a Ctrl-Z; Padding bytes more may be read. Taken zeroed from
     // the allocator, which has fresh pages zeroed by the system rather than
     // writing every byte of a large window before its first read.
-    struct TFreeStorage {
-        void operator()(char* storage) const { std::free(storage); }
-    };
     std::unique_ptr<char[], TFreeStorage> Storage;
     std::size_t Capacity = 0;
     char* Window = nullptr;
@@ -270,6 +285,8 @@ private:
     // the next token it is asked of is mostly a line or two further.
     std::size_t LineEndHint = 0;
     TMarkKeeper* MarkKeeper = nullptr;
+    // Where the memory goes when the reading ends, if anywhere.
+    TReusedMemory* Memory = nullptr;
 };
 
 } // namespace kestrelx

@@ -1,10 +1,12 @@
 #include "lexer/lexical_analyser.h"
 
 #include "common/failures.h"
+#include "reading/map_input.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -358,6 +360,42 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
             TLexicalAnalyser fromText(TLexicalAnalyser::FromText{}, input, dialect);
             EXPECT_EQ(expected, LexAllHeld(fromText, 35))
                 << "input: " << ::testing::PrintToString(input) << ", held in memory";
+        }
+    }
+}
+
+// The memory that a map leaves for the next one on its thread holds that
+// map's bytes, tokens and classes: the next map reads as if it had the
+// memory fresh, whether the first was longer or shorter, had tokens kept
+// apart or grew the window with a token longer than a read.
+TEST(LexicalAnalyser, MemoryLeftByAMapChangesNothingForTheNext) {
+    using namespace std::string_literals;
+    std::string planes;
+    for (int plane = 0; plane < 400; ++plane) {
+        planes += "( 1 -2 3.5 ) ( \"q\" /\0x ) tex 0 0 0 1 1\r\n";
+    }
+    const std::vector<std::string> inputs = {
+        planes,
+        "{\r\n\"classname\" \"worldspawn\"\r\n// note\r\n( 1 2 3 ) x/y 0.5\r\n}\r\n"s,
+        "/\0ab \0 q\r\n\"\0\" r"s,
+        "\"" + std::string(3 * TLexicalAnalyser::DefaultBlockSize, 'q') + "\" x\r\n",
+        "tail\r"s,
+        ""s,
+        planes.substr(0, 1000),
+    };
+    testing::TTempFolder folder;
+    for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+        TLexicalAnalyser::TReusedMemory memory;
+        for (const std::string& input : inputs) {
+            const std::string path = folder.Write("reused.map", input);
+            for (const std::size_t count : {1U, 35U}) {
+                TLexicalAnalyser lexer(std::make_unique<TMapInput>(path), dialect, &memory);
+                EXPECT_TRUE(Lex(input, dialect) ==
+                            (count == 1 ? LexAll(lexer) : LexAllHeld(lexer, count)))
+                    << "input of " << input.size() << " bytes, modern "
+                    << (dialect == TMapDialect::Modern) << ", held " << count;
+                lexer.Close();
+            }
         }
     }
 }
