@@ -49,6 +49,10 @@ public:
     // data read everywhere. Reads the first token.
     TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
                      std::size_t blockSize = DefaultBlockSize);
+    // The window's storage comes from calloc.
+    struct TFreeStorage {
+        void operator()(char* storage) const { std::free(storage); }
+    };
     // The window, the classes of its places and the index's arrays, kept
     // between the maps that one thread checks in turn: memory taken fresh
     // from the system for every map costs a page fault for each page at its
@@ -57,9 +61,6 @@ public:
     // on many threads. What a map leaves in it is of no set value to the
     // next, as the bytes behind the data and the classes of places where no
     // token ends are to a map itself.
-    struct TFreeStorage {
-        void operator()(char* storage) const { std::free(storage); }
-    };
     struct TReusedMemory {
         std::unique_ptr<char[], TFreeStorage> Storage;
         std::size_t Capacity = 0;
