@@ -92,15 +92,27 @@ bool IsFolder(const std::string& name) {
 // link back up cannot loop, but a link to a file is a map. In a folder that
 // can be listed but not entered a name is all there is: each map there is a
 // path that cannot be opened, for the reason that its kind could not be read.
-void AddListedName(const std::string& folder, const fs::path& path, std::vector<TMapSource>& found,
-                   std::vector<std::string>& pending) {
+// An entry's own status, not following a link. A regular file, most of a
+// folder's entries, is told by the type that the listing gives (where the
+// system gives one, as most do) without a look at the file; a link, a folder
+// or any other entry gets the look.
+fs::file_status OwnStatus(const fs::directory_entry& entry, std::error_code& error) {
+    if (!entry.is_symlink(error) && !error && entry.is_regular_file(error) && !error) {
+        return fs::file_status(fs::file_type::regular);
+    }
+    return entry.symlink_status(error);
+}
+
+void AddListedName(const std::string& folder, const fs::directory_entry& entry,
+                   std::vector<TMapSource>& found, std::vector<std::string>& pending) {
+    const fs::path& path = entry.path();
     const std::optional<std::string> fileName = FileNameOf(path);
     if (!fileName) {
         return;
     }
     std::string name = JoinedName(folder, *fileName);
     std::error_code error;
-    const fs::file_status own = fs::symlink_status(path, error);
+    const fs::file_status own = OwnStatus(entry, error);
     if (error) {
         if (NameEndsInMap(*fileName)) {
             found.push_back(CannotOpen(name, error));
@@ -143,7 +155,7 @@ void ListFolder(const std::string& folder, std::vector<TMapSource>& found,
     std::error_code error;
     fs::directory_iterator entries(*path, error);
     while (!error && entries != fs::directory_iterator()) {
-        AddListedName(folder, entries->path(), found, pending);
+        AddListedName(folder, *entries, found, pending);
         entries.increment(error);
     }
     if (error) {
