@@ -41,8 +41,9 @@ class TMapInput;
 
 class TLexicalAnalyser {
 public:
-    // The size of each read of a named file.
-    static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
+    // The size of each read of a named file: larger reads are no quicker,
+    // and each job of a run over many maps keeps a window of twice this.
+    static constexpr std::size_t DefaultBlockSize = std::size_t{1} << 18;
 
     // Reads the named file, or standard input when the name is empty, in
     // reads of the given size; tests make it small to cross the ends of the
