@@ -88,10 +88,6 @@ bool IsFolder(const std::string& name) {
     return path && fs::is_directory(fs::status(*path, ignored));
 }
 
-// One name listed in a folder. Links to folders are not followed, so that a
-// link back up cannot loop, but a link to a file is a map. In a folder that
-// can be listed but not entered a name is all there is: each map there is a
-// path that cannot be opened, for the reason that its kind could not be read.
 // An entry's own status, not following a link. A regular file, most of a
 // folder's entries, is told by the type that the listing gives (where the
 // system gives one, as most do) without a look at the file; a link, a folder
@@ -103,6 +99,10 @@ fs::file_status OwnStatus(const fs::directory_entry& entry, std::error_code& err
     return entry.symlink_status(error);
 }
 
+// One name listed in a folder. Links to folders are not followed, so that a
+// link back up cannot loop, but a link to a file is a map. In a folder that
+// can be listed but not entered a name is all there is: each map there is a
+// path that cannot be opened, for the reason that its kind could not be read.
 void AddListedName(const std::string& folder, const fs::directory_entry& entry,
                    std::vector<TMapSource>& found, std::vector<std::string>& pending) {
     const fs::path& path = entry.path();

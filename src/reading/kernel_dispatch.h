@@ -51,9 +51,10 @@ private:
 
 // Which kernels are built for this processor family and compiler. The AVX2
 // and AVX-512 kernels need a compiler that builds a region of a file for an
-// instruction set alone; on Windows such a compiler does not align its stack for 32-byte
-// vectors, and the Windows build has its assembler turn every aligned vector
-// move into an unaligned one (cmake/mingw-w64-x86_64.cmake).
+// instruction set alone; on Windows such a compiler does not align its stack
+// for 32-byte or 64-byte vectors, and the Windows build has its assembler
+// turn every aligned vector move into an unaligned one
+// (cmake/mingw-w64-x86_64.cmake).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KESTRELX_AVX2_KERNEL_BUILT 1
 #define KESTRELX_AVX512_KERNEL_BUILT 1
