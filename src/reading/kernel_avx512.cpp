@@ -4,7 +4,7 @@
 // AVX-512 with byte operations (BW) and the bit instructions (BMI, POPCNT),
 // asked once at run time; and only on processors that also have VBMI2 (Ice
 // Lake, Zen 4 and later), which run 512-bit vectors without lowering their
-// clock much, as the first processors with AVX-512 do.
+// clock much, unlike the first processors with AVX-512.
 //
 // Only the region below is built for these instructions, as in the AVX2
 // kernel, and for the same reason.
