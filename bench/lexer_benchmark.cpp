@@ -1,5 +1,6 @@
 // The lexer, and the whole check without textures, over a generated map: how
 // many bytes a second get through.
+#include "kernel_name.h"
 #include "map_generator.h"
 #include "test_files.h"
 
@@ -114,8 +115,7 @@ void BM_CheckWithoutTexturesInKernel(benchmark::State& state) {
         state.SkipWithError("the processor runs no such kernel");
         return;
     }
-    static constexpr const char* KernelNames[] = {"portable", "SSE2", "AVX2", "AVX-512", "NEON"};
-    state.SetLabel(KernelNames[static_cast<std::size_t>(kernels[kernel])]);
+    state.SetLabel(kestrelx::bench::KernelName(kernels[kernel]));
     const kestrelx::TKernelOverride chosen(kernels[kernel]);
     BM_CheckWithoutTextures(state);
 }

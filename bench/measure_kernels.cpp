@@ -8,6 +8,8 @@
 // the plainest kernel to the quickest. The copy of the map into the lexer's
 // window is made outside the timing, as the reading of a file is no part of
 // a kernel's work. A map that does not check clean ends the run with 1.
+#include "kernel_name.h"
+
 #include "checker/map_syntax_checker.h"
 #include "common/line_writer.h"
 #include "diagnostics/classic_rendering.h"
@@ -35,22 +37,6 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
         return std::nullopt;
     }
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-const char* KernelName(kestrelx::TTokenKernel kernel) {
-    switch (kernel) {
-    case kestrelx::TTokenKernel::Portable:
-        return "portable";
-    case kestrelx::TTokenKernel::Sse2:
-        return "SSE2";
-    case kestrelx::TTokenKernel::Avx2:
-        return "AVX2";
-    case kestrelx::TTokenKernel::Avx512:
-        return "AVX-512";
-    case kestrelx::TTokenKernel::Neon:
-        return "NEON";
-    }
-    return "?";
 }
 
 // One check of the map with the kernel given: its seconds, or a negative
@@ -108,7 +94,7 @@ int main(int argc, char** argv) {
         }
     }
     for (std::size_t kernel = 0; kernel < kernels.size(); ++kernel) {
-        std::printf("%s %.6f %.6f\n", KernelName(kernels[kernel]),
+        std::printf("%s %.6f %.6f\n", kestrelx::bench::KernelName(kernels[kernel]),
                     *std::min_element(seconds[kernel].begin(), seconds[kernel].end()),
                     Median(seconds[kernel]));
     }

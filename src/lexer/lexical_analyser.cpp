@@ -49,9 +49,7 @@ TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect
         Capacity = Memory->Capacity;
         Window = Storage.get();
         Index = std::move(Memory->Index);
-        Index.BoundCount = 0;
-        Index.LineEndCount = 0;
-        Index.StoredTokens.clear();
+        Index.Clear();
     }
     IndexUntilAToken();
 }
@@ -289,11 +287,7 @@ void TLexicalAnalyser::Reserve(std::size_t bytes) {
     const std::size_t capacity = std::min(std::max(bytes, 2 * Capacity), LargestWindow);
     // Every byte starts as zero, so that a read past the data never meets an
     // undefined one.
-    std::unique_ptr<char[], TFreeStorage> storage(
-        static_cast<char*>(std::calloc(capacity + Padding, 1)));
-    if (!storage) {
-        throw EOutOfMemory();
-    }
+    TZeroedArray<char> storage = ZeroedArray<char>(capacity + Padding);
     if (Storage) {
         std::memcpy(storage.get(), Window, DataEnd);
     }

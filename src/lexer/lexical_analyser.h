@@ -28,7 +28,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -50,10 +49,6 @@ public:
     // data read everywhere. Reads the first token.
     TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
                      std::size_t blockSize = DefaultBlockSize);
-    // The window's storage comes from calloc.
-    struct TFreeStorage {
-        void operator()(char* storage) const { std::free(storage); }
-    };
     // The window, the classes of its places and the index's arrays, kept
     // between the maps that one thread checks in turn: memory taken fresh
     // from the system for every map costs a page fault for each page at its
@@ -63,7 +58,7 @@ public:
     // next, as the bytes behind the data and the classes of places where no
     // token ends are to a map itself.
     struct TReusedMemory {
-        std::unique_ptr<char[], TFreeStorage> Storage;
+        TZeroedArray<char> Storage;
         std::size_t Capacity = 0;
         TTokenIndex Index;
     };
@@ -247,10 +242,8 @@ private:
     TIndexBlocks IndexBlocks;
 
     // Window[0, DataEnd) holds the input from the absolute place WindowStart
-    // on, cut at a Ctrl-Z; Padding bytes more may be read. Taken zeroed from
-    // the allocator, which has fresh pages zeroed by the system rather than
-    // writing every byte of a large window before its first read.
-    std::unique_ptr<char[], TFreeStorage> Storage;
+    // on, cut at a Ctrl-Z; Padding bytes more may be read. Taken zeroed.
+    TZeroedArray<char> Storage;
     std::size_t Capacity = 0;
     char* Window = nullptr;
     std::size_t DataEnd = 0;

@@ -1,7 +1,5 @@
 #include "reading/token_index.h"
 
-#include "common/failures.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -248,11 +246,7 @@ void TTokenIndex::ReachWindow(std::size_t bytes, std::size_t kept) {
     if (ClassAtSize >= bytes) {
         return;
     }
-    std::unique_ptr<TTokenClass[], TFreeClasses> classes(
-        static_cast<TTokenClass*>(std::calloc(bytes, sizeof(TTokenClass))));
-    if (!classes) {
-        throw EOutOfMemory();
-    }
+    TZeroedArray<TTokenClass> classes = ZeroedArray<TTokenClass>(bytes);
     if (ClassAt) {
         std::memcpy(classes.get(), ClassAt.get(),
                     std::min(kept, ClassAtSize) * sizeof(TTokenClass));

@@ -16,11 +16,10 @@
 #pragma once
 
 #include "common/map_dialect.h"
+#include "common/zeroed_array.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,13 +60,8 @@ struct TTokenIndex {
     // The class of each token, at the place of the window where it ends: a
     // kernel writes the classes of a block's places as they come, and no
     // token needs an entry of its own. Places where no token ends hold no
-    // set value. As long as the window (ReachWindow), and zeroed by the
-    // allocator, which has fresh pages zeroed by the system rather than
-    // writing every entry before its first use.
-    struct TFreeClasses {
-        void operator()(TTokenClass* classes) const { std::free(classes); }
-    };
-    std::unique_ptr<TTokenClass[], TFreeClasses> ClassAt;
+    // set value. As long as the window (ReachWindow), taken zeroed.
+    TZeroedArray<TTokenClass> ClassAt;
     std::size_t ClassAtSize = 0;
     // Where each line end begins: a carriage return, or in modern maps also
     // a line feed that follows none.
@@ -87,6 +81,12 @@ struct TTokenIndex {
 
     // The tokens whose end has been found.
     std::size_t CompleteTokens() const { return BoundCount / 2; }
+    // No entries, with the arrays and their room kept, for another map.
+    void Clear() {
+        BoundCount = 0;
+        LineEndCount = 0;
+        StoredTokens.clear();
+    }
     // Room for the entries of a block of the given size, whatever it holds.
     void MakeRoomFor(std::size_t bytes);
     // ClassAt covers a window of the given size, keeping the entries before
