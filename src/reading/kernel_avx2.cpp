@@ -164,8 +164,10 @@ struct TBytes64 {
         constexpr unsigned ByteBits = 8;
         const __m256i blockBase = _mm256_set1_epi32(static_cast<int>(base));
         std::uint32_t* written = bounds;
-        for (unsigned byte = 0; byte < ByteBits; ++byte) {
-            const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
+        for (std::size_t byte = 0; byte < ByteBits; ++byte) {
+            // A full-width index, which the compiler folds into the load's
+            // address with the row's offset.
+            const std::size_t bits = (marks >> (ByteBits * byte)) & 0xFFU;
             const __m256i places = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
                 reinterpret_cast<const __m128i*>(&PlacesOfBits.Places[byte][bits])));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),

@@ -83,8 +83,10 @@ struct TBytes64 {
         const __m128i blockBase = _mm_set1_epi32(static_cast<int>(base));
         const __m128i zero = _mm_setzero_si128();
         std::uint32_t* written = bounds;
-        for (unsigned byte = 0; byte < ByteBits; ++byte) {
-            const auto bits = static_cast<unsigned>(marks >> (ByteBits * byte)) & 0xFFU;
+        for (std::size_t byte = 0; byte < ByteBits; ++byte) {
+            // A full-width index, which the compiler folds into the load's
+            // address with the row's offset.
+            const std::size_t bits = (marks >> (ByteBits * byte)) & 0xFFU;
             const __m128i places = _mm_unpacklo_epi8(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&PlacesOfBits.Places[byte][bits])),
                 zero);

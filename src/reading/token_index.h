@@ -96,9 +96,10 @@ struct TTokenIndex {
 
 // Where the reading stands between two bytes: between tokens, or inside
 // one, and what the token under way has shown so far. The byte-by-byte scan
-// and the kernels' masks both carry it on from byte to byte; the loop of a
-// kernel over its blocks keeps a copy of its own in registers.
-struct TCarriedState {
+// carries it on from byte to byte; the kernels' masks, which read from a
+// place between tokens to another, carry only its mode and whether the last
+// byte was a carriage return, in registers through their loop.
+struct TScanState {
     enum class TMode : std::uint8_t {
         Between,
         Plain,
@@ -122,10 +123,6 @@ struct TCarriedState {
     bool NotNumberText = false;
     bool HasDigit = false;
     bool SeenPoint = false;
-};
-
-// Where the scan stands between two calls, with what only the scan keeps.
-struct TScanState : TCarriedState {
     // The text so far of a token of class Stored.
     std::string StoredText;
     // The bytes read one by one so far, rather than by a kernel's masks.

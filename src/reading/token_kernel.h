@@ -16,19 +16,20 @@
 // Equal and Bits; and it may give Classify, CountMarks and WriteBounds (see
 // there) of its own.
 //
-// A block of 64 bytes is read by bit operations on its masks alone when the
-// reading stands between tokens or inside a plain one and no token in it
-// begins with a double quote or a slash and no NUL stands in it: nearly every
-// block of a map. The rest is left to the byte-by-byte scan, from the first
-// such token on, for that one token (token_index.h). A comment is passed
-// over to its line end with the masks.
+// A block of 64 bytes is read by bit operations on its masks alone from a
+// place between tokens up to the first token that begins with a double quote
+// or a slash or holds a NUL, or else up to the token that runs on out of the
+// block, where the next block begins: nearly every block of a map is read to
+// its last token so. A token that the scan must read is left to the
+// byte-by-byte scan (token_index.h), and so is one that fills a block; a
+// comment is passed over to its line end with the masks.
 //
 // The classes of the tokens come from masks of the bytes that do not fit a
 // class (no digit, no decimal, no number byte). Adding such a mask to the
 // mask of the token bytes carries from the first byte that does not fit to
 // the end of its token and one place beyond, to the blank that ends it: a
-// token is of the class when no carry reaches its end. The carry out of a
-// block goes into the next one, so a token may span blocks.
+// token is of the class when no carry reaches its end. As every token that
+// the masks read ends in its block, no carry goes from block to block.
 //
 // The including file has included <array>, <bit>, <cstddef>, <cstdint> and
 // <cstring>, and "reading/kernel_dispatch.h".
@@ -185,29 +186,6 @@ template <typename TBlock>
     }
 }
 
-// The sum of the token bytes and the bytes among them that do not fit a
-// class (or are points), with the carry into the block, and the carry out of
-// it.
-struct TClassCarry {
-    std::uint64_t Sum;
-    bool Out;
-};
-
-inline TClassCarry AddCarryIn(std::uint64_t tokenBytes, std::uint64_t marked, bool in) {
-    const std::uint64_t partial = tokenBytes + marked;
-    const std::uint64_t sum = partial + (in ? 1U : 0U);
-    return {sum, partial < tokenBytes || sum < partial};
-}
-
-// Where only the sums at the blanks are read, the carry into the block is
-// taken as a byte that does not fit at its first place: it carries on through
-// the token under way as the carry would, or stands at the blank that ends
-// the token there. One addition, whose carry out is the block's.
-inline TClassCarry AddClassCarry(std::uint64_t tokenBytes, std::uint64_t unfit, bool in) {
-    const std::uint64_t sum = tokenBytes + (unfit | std::uint64_t{in});
-    return {sum, sum < tokenBytes};
-}
-
 // The bytes of a word in which the bits of a byte stand, one in each.
 inline constexpr auto SpreadBits = [] {
     std::array<std::uint64_t, 256> spread{};
@@ -283,125 +261,117 @@ inline std::size_t WriteLineEnds(std::uint64_t marks, std::uint32_t base, std::u
 
 // A comment runs to its line end, which the next block then reads.
 inline std::size_t PassOverComment(const TBlockMasks& masks, bool modern, std::size_t at,
-                                   TCarriedState& state) {
+                                   TScanState::TMode& mode, bool& afterCarriageReturn) {
     const std::uint64_t lineEnds = masks.CarriageReturn | (modern ? masks.LineFeed : 0);
-    state.AfterCarriageReturn = false;
+    afterCarriageReturn = false;
     if (lineEnds == 0) {
         return at + BlockBytes;
     }
-    state.Mode = TCarriedState::TMode::Between;
+    mode = TScanState::TMode::Between;
     return at + static_cast<unsigned>(std::countr_zero(lineEnds));
 }
 
-// The carries of the classes through the token bytes of a block, and where
-// they leave the tokens: at the blanks that end them.
-struct TClassCarries {
-    TClassCarry Digits;
-    TClassCarry Decimal;
-    TClassCarry Numbers;
-    TClassCarry HasDigit;
-    TClassCarry Points;
-    std::uint64_t NotDigitsEnd;
-    std::uint64_t NotDecimalEnd;
-    std::uint64_t NotNumberTextEnd;
+// The classes of the tokens of a block, all of which end in it: adding a
+// mask of the bytes that do not fit a class to the mask of the token bytes
+// carries from the first such byte of a token to the blank that ends it.
+struct TClassEnds {
+    // The blanks that end tokens of no Digits, no Decimal and no NumberText.
+    std::uint64_t NotDigits;
+    std::uint64_t NotDecimal;
+    std::uint64_t NotNumberText;
 
-    // The bytes of a block that are read by masks (inBlock), with the state
-    // of the token under way at its start when inToken.
-    TClassCarries(const TBlockMasks& masks, std::uint64_t inBlock, std::uint64_t starts,
-                  bool inToken, const TCarriedState& state) {
-        const std::uint64_t startSign = masks.Sign & starts;
-        const std::uint64_t notDigit = inBlock & ~masks.Digit & ~startSign;
-        const std::uint64_t points = masks.Point & inBlock;
+    // The token bytes of a block, of tokens that begin at the given starts
+    // and end in the block.
+    TClassEnds(const TBlockMasks& masks, std::uint64_t tokenBytes, std::uint64_t starts) {
+        const std::uint64_t notDigit = tokenBytes & ~masks.Digit & ~(masks.Sign & starts);
+        const std::uint64_t points = masks.Point & tokenBytes;
         // Adding the points carries from the first point of a token through
-        // the rest of it: a point that a carry reaches is a second one. The
-        // carries at the points are read, the carry in with them.
-        Points = AddCarryIn(inBlock, points, inToken && state.SeenPoint);
-        const std::uint64_t secondPoints = (Points.Sum ^ inBlock ^ points) & points;
-        Digits = AddClassCarry(inBlock, notDigit, inToken && state.NotDigits);
-        Decimal = AddClassCarry(inBlock, (notDigit & ~points) | secondPoints,
-                                inToken && state.NotDecimal);
-        Numbers =
-            AddClassCarry(inBlock, inBlock & ~masks.NumberByte, inToken && state.NotNumberText);
-        HasDigit = AddClassCarry(inBlock, masks.Digit & inBlock, inToken && state.HasDigit);
+        // the rest of it: a point that a carry reaches is a second one.
+        const std::uint64_t secondPoints = ((tokenBytes + points) ^ tokenBytes ^ points) & points;
         // Without a digit, a token is neither Digits nor Decimal.
-        const std::uint64_t noDigitEnd = ~HasDigit.Sum;
-        NotDigitsEnd = (Digits.Sum | noDigitEnd) & ~inBlock;
-        NotDecimalEnd = (Decimal.Sum | noDigitEnd) & ~inBlock;
-        NotNumberTextEnd = Numbers.Sum & ~inBlock;
-    }
-
-    // The state of the token under way where the masks stop: at a place of
-    // the block, or after it.
-    void Leave(unsigned at, TCarriedState& state) const {
-        if (at == BlockBytes) {
-            state.NotDigits = Digits.Out;
-            state.NotDecimal = Decimal.Out;
-            state.NotNumberText = Numbers.Out;
-            state.HasDigit = HasDigit.Out;
-            state.SeenPoint = Points.Out;
-        } else {
-            state.NotDigits = ((Digits.Sum >> at) & 1U) != 0;
-            state.NotDecimal = ((Decimal.Sum >> at) & 1U) != 0;
-            state.NotNumberText = ((Numbers.Sum >> at) & 1U) != 0;
-            state.HasDigit = ((HasDigit.Sum >> at) & 1U) != 0;
-            state.SeenPoint = ((Points.Sum >> at) & 1U) != 0;
-        }
+        const std::uint64_t noDigit = ~(tokenBytes + (masks.Digit & tokenBytes));
+        const std::uint64_t blanks = ~tokenBytes;
+        NotDigits = ((tokenBytes + notDigit) | noDigit) & blanks;
+        NotDecimal = ((tokenBytes + ((notDigit & ~points) | secondPoints)) | noDigit) & blanks;
+        NotNumberText = (tokenBytes + (tokenBytes & ~masks.NumberByte)) & blanks;
     }
 };
 
-// The masks of one block read into the index, up to the first byte that the
-// scan must read, or the whole block; returns the place where it stopped.
-// Built into the loop over the blocks, which keeps its constants in
-// registers.
-[[gnu::always_inline]] inline std::size_t IndexBlock(std::size_t at, const TBlockMasks& masks,
-                                                     bool modern, TCarriedState& state,
-                                                     TTokenIndex& index) {
-    const bool inToken = state.Mode == TCarriedState::TMode::Plain;
+// The highest bit set of a mask that has one: a bit scan, without the test
+// for an empty mask that std::bit_floor makes on processors without an
+// instruction that counts leading zeros.
+inline std::uint64_t HighestBitOf(std::uint64_t marks) {
+    constexpr int TopBit = 63;
+    return std::uint64_t{1} << (TopBit ^ __builtin_clzll(marks));
+}
+
+// Where the masks of a block stop: before the first token that the scan
+// must read (one that a double quote or a slash begins, or that holds a
+// NUL), or else before the token that runs on out of the block, which the
+// next block reads from its start unless the token fills this one. So every
+// block that the masks read begins between tokens and ends every token it
+// reads. The bytes before the stop are read; the scan reads the token at the
+// stop when it is one of the first kind or stands at the block's start.
+struct TBlockCut {
+    std::uint64_t Read;
+    bool Scanned;
+
+    TBlockCut(const TBlockMasks& masks, std::uint64_t tokenBytes, std::uint64_t starts) {
+        std::uint64_t scanned = starts & masks.QuoteSlashOrNul;
+        // A block read by masks begins between tokens, so each of its token
+        // bytes has a start at or before it.
+        if (masks.Nul != 0) [[unlikely]] {
+            // The start of the token of the first NUL: the last one up to it.
+            const std::uint64_t upToNul = masks.Nul ^ (masks.Nul - 1);
+            scanned |= HighestBitOf(starts & upToNul);
+        }
+        const std::uint64_t runningOn = (tokenBytes >> 63) != 0 ? HighestBitOf(starts) : 0;
+        const std::uint64_t cuts = scanned | runningOn;
+        // The bits below the first cut: all of them without one.
+        Read = (cuts - 1) & ~cuts;
+        Scanned = (cuts & ~Read & (scanned | 1U)) != 0;
+    }
+    // The bytes read; the stop's place in the block.
+    unsigned Place() const { return static_cast<unsigned>(std::popcount(Read)); }
+};
+
+// The masks of one block read into the index, from a place between tokens
+// up to the place where they stop (TBlockCut). Built into the loop over the
+// blocks, which keeps its constants in registers.
+[[gnu::always_inline]] inline TBlockCut IndexBlock(std::size_t at, const TBlockMasks& masks,
+                                                   bool modern, bool& afterCarriageReturn,
+                                                   TTokenIndex& index) {
     const std::uint64_t tokenBytes = ~masks.Blank;
-    const std::uint64_t afterToken = (tokenBytes << 1) | (inToken ? 1U : 0U);
+    const std::uint64_t afterToken = tokenBytes << 1;
     const std::uint64_t starts = tokenBytes & ~afterToken;
-    const std::uint64_t scanned = (starts & masks.QuoteSlashOrNul) | masks.Nul;
-    const unsigned cut = scanned == 0 ? 64U : static_cast<unsigned>(std::countr_zero(scanned));
-    const std::uint64_t read = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
+    const TBlockCut cut(masks, tokenBytes, starts);
+    const std::uint64_t read = cut.Read;
 
     std::uint64_t lineEnds = masks.CarriageReturn;
     if (modern) {
         lineEnds |=
-            masks.LineFeed & ~((masks.CarriageReturn << 1) | (state.AfterCarriageReturn ? 1U : 0U));
+            masks.LineFeed & ~((masks.CarriageReturn << 1) | (afterCarriageReturn ? 1U : 0U));
+        // Whether the last byte read is a carriage return; where none is
+        // read, the scan reads a token's first byte next.
+        afterCarriageReturn = (masks.CarriageReturn & read & ~(read >> 1)) != 0;
     }
-    const TClassCarries carries(masks, tokenBytes & read, starts, inToken, state);
+    const TClassEnds classEnds(masks, tokenBytes & read, starts);
     const auto base = static_cast<std::uint32_t>(at);
     // The begins and the ends alternate: one stream of places.
     const std::uint64_t ends = masks.Blank & afterToken;
     index.BoundCount +=
         WriteBounds<TBytes64>((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
     // The class of every place of the block, where the blanks that end
-    // tokens keep theirs. No token of the block ends at its first place when
-    // none is under way there, but one that the scan or a quoted token's
-    // masks read may: its class stays.
+    // tokens keep theirs. No token of the block ends at its first place, but
+    // one that the scan or a quoted token's masks read may: its class stays.
     TTokenClass* const classAt = index.ClassAt.get() + at;
     const TTokenClass first = *classAt;
-    CountMarks<TBytes64>(carries.NotDigitsEnd, carries.NotDecimalEnd, carries.NotNumberTextEnd,
+    CountMarks<TBytes64>(classEnds.NotDigits, classEnds.NotDecimal, classEnds.NotNumberText,
                          classAt);
-    if (!inToken) {
-        *classAt = first;
-    }
+    *classAt = first;
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
-    carries.Leave(cut, state);
-
-    if (cut == 64) {
-        state.Mode =
-            (tokenBytes >> 63) != 0 ? TCarriedState::TMode::Plain : TCarriedState::TMode::Between;
-        state.AfterCarriageReturn = (masks.CarriageReturn >> 63) != 0;
-        return at + BlockBytes;
-    }
-    if (cut > 0) {
-        state.Mode = ((tokenBytes >> (cut - 1)) & 1U) != 0 ? TCarriedState::TMode::Plain
-                                                           : TCarriedState::TMode::Between;
-        state.AfterCarriageReturn = ((masks.CarriageReturn >> (cut - 1)) & 1U) != 0;
-    }
-    return at + cut;
+    return cut;
 }
 
 // A quoted token closed within the 64 bytes after its quote, before limit,
@@ -429,7 +399,7 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
     bounds[1] = static_cast<std::uint32_t>(end);
     index.BoundCount += 2;
     index.ClassAt[end] = TTokenClass::Quoted;
-    state.Mode = TCarriedState::TMode::Between;
+    state.Mode = TScanState::TMode::Between;
     state.AfterCarriageReturn = false;
     return end;
 }
@@ -440,7 +410,7 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
 [[gnu::noinline]] inline std::size_t IndexTokenAtStop(const char* window, std::size_t stop,
                                                       std::size_t limit, TMapDialect dialect,
                                                       TScanState& state, TTokenIndex& index) {
-    if (state.Mode == TCarriedState::TMode::Between && window[stop] == '"') {
+    if (state.Mode == TScanState::TMode::Between && window[stop] == '"') {
         const std::size_t after =
             IndexQuotedToken(window, stop, limit, dialect == TMapDialect::Modern, state, index);
         if (after != stop) {
@@ -455,36 +425,40 @@ inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::s
 template <TMapDialect Dialect>
 std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size_t limit,
                                  TScanState& state, TTokenIndex& index) {
+    using TMode = TScanState::TMode;
     constexpr bool Modern = Dialect == TMapDialect::Modern;
     std::size_t at = from;
-    // A copy of what the scan carries, held in registers through the loop
-    // and given back before the scan runs.
-    TCarriedState blockState = state;
+    // What the masks need of the state, held in registers through the loop
+    // and given to the scan when it runs.
+    TMode mode = state.Mode;
+    bool afterCarriageReturn = state.AfterCarriageReturn;
+    const auto scan = [&](auto&& scanFrom) {
+        state.Mode = mode;
+        state.AfterCarriageReturn = afterCarriageReturn;
+        at = scanFrom();
+        mode = state.Mode;
+        afterCarriageReturn = state.AfterCarriageReturn;
+    };
     while (at + BlockBytes <= limit) {
         const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
-        switch (blockState.Mode) {
-        case TCarriedState::TMode::Comment:
-            at = PassOverComment(masks, Modern, at, blockState);
-            continue;
-        case TCarriedState::TMode::Between:
-        case TCarriedState::TMode::Plain:
-            break;
-        default:
-            static_cast<TCarriedState&>(state) = blockState;
-            at = ScanOneToken(window, at, limit, Dialect, state, index);
-            blockState = state;
+        if (mode == TMode::Comment) {
+            at = PassOverComment(masks, Modern, at, mode, afterCarriageReturn);
             continue;
         }
-        const std::size_t stop = IndexBlock(at, masks, Modern, blockState, index);
-        if (stop == at + BlockBytes) [[likely]] {
+        if (mode != TMode::Between) [[unlikely]] {
+            scan([&] { return ScanOneToken(window, at, limit, Dialect, state, index); });
+            continue;
+        }
+        const TBlockCut cut = IndexBlock(at, masks, Modern, afterCarriageReturn, index);
+        const std::size_t stop = at + cut.Place();
+        if (!cut.Scanned) [[likely]] {
             at = stop;
         } else {
-            static_cast<TCarriedState&>(state) = blockState;
-            at = IndexTokenAtStop(window, stop, limit, Dialect, state, index);
-            blockState = state;
+            scan([&] { return IndexTokenAtStop(window, stop, limit, Dialect, state, index); });
         }
     }
-    static_cast<TCarriedState&>(state) = blockState;
+    state.Mode = mode;
+    state.AfterCarriageReturn = afterCarriageReturn;
     return at;
 }
 
