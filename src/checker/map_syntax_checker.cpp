@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace kestrelx {
 
@@ -72,12 +73,40 @@ constexpr std::size_t PlaneTokensAhead = Dialect == TMapDialect::Modern
                                              ? 3 * 5 + 1 + (2 * 6 + 1) + 2 + 3 + 1
                                              : 3 * 5 + 1 + 3 + 2 + 1;
 
+// The tokens of a plane that the index may not hold yet, read by the
+// lexer's own cursor, which looks for the index's end at each token: the
+// same operations as those of THeldTokens.
+class TLexerTokens {
+public:
+    explicit TLexerTokens(TLexicalAnalyser& lexer) : Lexer(lexer) {}
+    std::string_view Token() const { return Lexer.Token(); }
+    TTokenClass Class() const { return Lexer.Class(); }
+    std::size_t TokenLength() const { return Lexer.TokenLength(); }
+    std::uint64_t FirstEightBytes() const { return Lexer.FirstEightBytes(); }
+    char FirstByte() const { return Lexer.FirstByte(); }
+    bool TokenIsByte(char byte) const { return Lexer.TokenIsByte(byte); }
+    void NextToken() { Lexer.NextToken(); }
+    void Leave() const {}
+    void Resume() {}
+
+private:
+    TLexicalAnalyser& Lexer;
+};
+
 } // namespace
 
 // The operations of a plane run some twenty times for each plane of the map:
 // they are built into their callers, so that the grammar keeps the reading's
 // place in registers from one token to the next.
 #define KESTRELX_PLANE_OPERATION [[gnu::always_inline]] inline
+
+template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld>
+struct TMapSyntaxChecker::TPlaneReading {
+    static constexpr bool Linted = LintedPlane;
+    static constexpr TMapDialect Dialect = PlaneDialect;
+    using TTokens = std::conditional_t<TokensHeld, TLexicalAnalyser::THeldTokens, TLexerTokens>;
+    TTokens Tokens;
+};
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
                                      TDiagnosticSink& sink, TCheckSettings settings)
@@ -290,9 +319,6 @@ template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
         Lint->BrushBegin();
     }
     NextToken();
-    for (int plane = 0; plane < MinimumPlanes; ++plane) {
-        PlaneOfItsReading<Linted, Dialect>();
-    }
     Plane_List<Linted, Dialect>();
     Expect("Ending brush.", '}');
     ++Brushes;
@@ -301,38 +327,48 @@ template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
     }
 }
 
+// The planes of a brush: the four that it needs, then as many as follow.
+// One loop, into which the grammar of a plane is built once.
 template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane_List() {
-    while (TokenIs('(')) {
+    for (int plane = 0; plane < MinimumPlanes || TokenIs('('); ++plane) {
         PlaneOfItsReading<Linted, Dialect>();
     }
 }
 
 // A plane whose tokens the index holds is read from token to token without
 // a look for the index's end; one that would need a read (the reading may
-// not wait for a pipe's writer before it has to) is read as any tokens are.
-template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::PlaneOfItsReading() {
+// not wait for a pipe's writer before it has to) is read as any tokens are,
+// out of the loop of the planes.
+template <bool Linted, TMapDialect Dialect>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::PlaneOfItsReading() {
     if (Lexer.KeepTokensAhead(PlaneTokensAhead<Dialect>)) [[likely]] {
         Plane<TPlaneReading<Linted, Dialect, true>>();
     } else {
-        Plane<TPlaneReading<Linted, Dialect, false>>();
+        PlaneNotHeld<Linted, Dialect>();
     }
 }
 
-template <typename TReading> void TMapSyntaxChecker::Plane() {
+template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::PlaneNotHeld() {
+    Plane<TPlaneReading<Linted, Dialect, false>>();
+}
+
+template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Plane() {
     // Where the points' values go: the checks beyond the grammar take them.
     [[maybe_unused]] TBrushPlanes::TPoints unread;
     double* points = unread.data();
     if constexpr (TReading::Linted) {
         points = Lint->PlaneBegin().data();
     }
-    Point<TReading>(points);
-    Point<TReading>(points + 3);
-    Point<TReading>(points + 6);
-    Texture<TReading>();
-    Alignment<TReading>();
-    Flag<TReading>();
-    Flag<TReading>();
-    Surface<TReading>();
+    TReading reading{typename TReading::TTokens(Lexer)};
+    Point(reading, points);
+    Point(reading, points + 3);
+    Point(reading, points + 6);
+    Texture(reading);
+    Alignment(reading);
+    Flag(reading);
+    Flag(reading);
+    Surface(reading);
+    reading.Tokens.Leave();
     ++Planes;
     if constexpr (TReading::Linted) {
         Lint->PlaneComplete();
@@ -340,81 +376,93 @@ template <typename TReading> void TMapSyntaxChecker::Plane() {
 }
 
 template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(double* coordinates) {
-    Expect<TReading::Held>("Starting point.", '(');
-    Coordinate<TReading>(coordinates[0]);
-    Coordinate<TReading>(coordinates[1]);
-    Coordinate<TReading>(coordinates[2]);
-    Expect<TReading::Held>("Ending point.", ')');
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(TReading& reading, double* coordinates) {
+    ExpectIn(reading, "Starting point.", '(');
+    Coordinate(reading, coordinates[0]);
+    Coordinate(reading, coordinates[1]);
+    Coordinate(reading, coordinates[2]);
+    ExpectIn(reading, "Ending point.", ')');
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
 // reading may move the text on. Short digits, the numbers of most maps, are
 // numbers in either dialect and are read without the number rule's test.
 template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate([[maybe_unused]] double& value) {
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate(TReading& reading,
+                                                            [[maybe_unused]] double& value) {
+    auto& tokens = reading.Tokens;
     if constexpr (TReading::Linted) {
         static_assert(!FitsDigitsWord(ShortestLimitedDigits));
-        const std::size_t length = Lexer.TokenLength();
-        if (Lexer.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
-            value = DigitsValue(Lexer.FirstEightBytes(), length);
-            NextToken<TReading::Held>();
+        const std::size_t length = tokens.TokenLength();
+        if (tokens.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
+            value = DigitsValue(tokens.FirstEightBytes(), length);
+            tokens.NextToken();
             return;
         }
     }
-    if (!TokenIsNum<TReading::Dialect>()) {
-        RaiseError("", "<Num>");
+    if (!TokenIsNum<TReading::Dialect>(tokens)) {
+        RaisePlaneError(reading, "", "<Num>");
     }
     if constexpr (TReading::Linted) {
-        value = NumberValue(Token());
+        value = NumberValue(tokens.Token());
     }
-    NextToken<TReading::Held>();
+    tokens.NextToken();
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment() {
-    if (TReading::Dialect == TMapDialect::Modern && TokenIs('[')) {
-        Axis<TReading>();
-        Axis<TReading>();
-        Num<TReading>();
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment(TReading& reading) {
+    if (TReading::Dialect == TMapDialect::Modern && reading.Tokens.TokenIsByte('[')) {
+        Axis(reading);
+        Axis(reading);
+        Num(reading);
     } else {
-        Num<TReading>();
-        Num<TReading>();
-        Num<TReading>();
+        Num(reading);
+        Num(reading);
+        Num(reading);
     }
 }
 
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis() {
-    Expect<TReading::Held>("Starting texture axis.", '[');
-    Num<TReading>();
-    Num<TReading>();
-    Num<TReading>();
-    Num<TReading>();
-    Expect<TReading::Held>("Ending texture axis.", ']');
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis(TReading& reading) {
+    ExpectIn(reading, "Starting texture axis.", '[');
+    Num(reading);
+    Num(reading);
+    Num(reading);
+    Num(reading);
+    ExpectIn(reading, "Ending texture axis.", ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface() {
-    if (TReading::Dialect == TMapDialect::Modern && TokenIsNum<TReading::Dialect>()) {
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface(TReading& reading) {
+    if (TReading::Dialect == TMapDialect::Modern && TokenIsNum<TReading::Dialect>(reading.Tokens)) {
         if constexpr (TReading::Linted) {
             Lint->SurfaceNumbersBegin();
         }
-        Num<TReading>();
-        Num<TReading>();
-        Num<TReading>();
+        Num(reading);
+        Num(reading);
+        Num(reading);
     }
 }
 
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture() {
-    if constexpr (TReading::Linted) {
-        Lint->TextureRead();
+// The checks beyond the grammar and the catalogue ask the lexer of the
+// texture, and may have it read on.
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture(TReading& reading) {
+    if (TReading::Linted || TextureCatalogue != nullptr) {
+        reading.Tokens.Leave();
+        if constexpr (TReading::Linted) {
+            Lint->TextureRead();
+        }
+        if (TextureCatalogue != nullptr) {
+            LookUpTexture();
+        }
+        reading.Tokens.Resume();
     }
-    if (TextureCatalogue != nullptr) {
-        LookUpTexture();
-    }
-    NextToken<TReading::Held>();
+    reading.Tokens.NextToken();
 }
 
 void TMapSyntaxChecker::LookUpTexture() {
@@ -431,36 +479,39 @@ bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     return known;
 }
 
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag() {
-    NextToken<TReading::Held>();
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag(TReading& reading) {
+    reading.Tokens.NextToken();
 }
 
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num() {
-    if (!TokenIsNum<TReading::Dialect>()) {
-        RaiseError("", "<Num>");
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num(TReading& reading) {
+    if (!TokenIsNum<TReading::Dialect>(reading.Tokens)) {
+        RaisePlaneError(reading, "", "<Num>");
     }
-    NextToken<TReading::Held>();
+    reading.Tokens.NextToken();
 }
 
 // The class decides the usual numbers before their text is looked at.
-template <TMapDialect Dialect> KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum() const {
+template <TMapDialect Dialect, typename TTokens>
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum(const TTokens& tokens) {
     constexpr bool ModernDialect = Dialect == TMapDialect::Modern;
-    const TTokenClass tokenClass = Lexer.Class();
+    const TTokenClass tokenClass = tokens.Class();
     if (ModernDialect
             ? tokenClass <= TTokenClass::Decimal
-            : tokenClass == TTokenClass::Digits && Lexer.TokenLength() < ShortestLimitedDigits) {
+            : tokenClass == TTokenClass::Digits && tokens.TokenLength() < ShortestLimitedDigits) {
         return true;
     }
     if constexpr (ModernDialect) {
         // Of the other classes only "$" text is a number: the token after a
         // plane's flags, a bracket mostly, is told at once.
         if (tokenClass >= TTokenClass::Other &&
-            (tokenClass != TTokenClass::Other || Lexer.FirstByte() != '$')) {
+            (tokenClass != TTokenClass::Other || tokens.FirstByte() != '$')) {
             return false;
         }
     }
-    return ModernDialect ? IsModernNumber(Token(), tokenClass)
-                         : IsClassicNumber(Token(), tokenClass);
+    return ModernDialect ? IsModernNumber(tokens.Token(), tokenClass)
+                         : IsClassicNumber(tokens.Token(), tokenClass);
 }
 
 // --- Reading and raising ---------------------------------------------------
@@ -469,26 +520,28 @@ KESTRELX_PLANE_OPERATION std::string_view TMapSyntaxChecker::Token() const {
     return Lexer.Token();
 }
 
-// Within a plane whose tokens the index holds (TPlaneReading::Held), from
-// token to token without a look for the index's end.
-template <bool Held> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::NextToken() {
-    if constexpr (Held) {
-        Lexer.NextTokenAhead();
-    } else {
-        Lexer.NextToken();
-    }
+void TMapSyntaxChecker::NextToken() {
+    Lexer.NextToken();
 }
 
 KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
     return Lexer.TokenIsByte(expected);
 }
 
-template <bool Held>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
+void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
     if (!TokenIs(expected)) {
         RaiseError(what, ByteText(expected));
     }
-    NextToken<Held>();
+    NextToken();
+}
+
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::ExpectIn(TReading& reading, std::string_view what,
+                                                          char expected) {
+    if (!reading.Tokens.TokenIsByte(expected)) {
+        RaisePlaneError(reading, what, ByteText(expected));
+    }
+    reading.Tokens.NextToken();
 }
 
 void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {
@@ -502,6 +555,16 @@ void TMapSyntaxChecker::RaiseError(std::string_view what, std::string_view expec
     ComposeError(what, expected);
     PendingNote.clear();
     throw ESyntaxError();
+}
+
+// The lexer's place is the plane's where the error is composed. Built in,
+// so that the reading of the plane keeps its cursor in a register.
+template <typename TReading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::RaisePlaneError(const TReading& reading,
+                                                                 std::string_view what,
+                                                                 std::string_view expected) {
+    reading.Tokens.Leave();
+    RaiseError(what, expected);
 }
 
 void TMapSyntaxChecker::RaiseFatalError(std::string_view what, std::string_view expected) {

@@ -77,23 +77,20 @@ private:
     // A plane is read in the way of its brush, and with its tokens held in
     // the index (Held) or not, chosen once per plane: a plane whose tokens
     // the index holds goes from token to token without a look for its end.
-    template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld> struct TPlaneReading {
-        static constexpr bool Linted = LintedPlane;
-        static constexpr TMapDialect Dialect = PlaneDialect;
-        static constexpr bool Held = TokensHeld;
-    };
+    template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld> struct TPlaneReading;
     template <bool Linted, TMapDialect Dialect> void PlaneOfItsReading();
+    template <bool Linted, TMapDialect Dialect> [[gnu::noinline]] void PlaneNotHeld();
     template <typename TReading> void Plane();
-    template <typename TReading> void Point(double* coordinates);
-    template <typename TReading> void Coordinate(double& value);
-    template <typename TReading> void Texture();
+    template <typename TReading> void Point(TReading& reading, double* coordinates);
+    template <typename TReading> void Coordinate(TReading& reading, double& value);
+    template <typename TReading> void Texture(TReading& reading);
     void LookUpTexture();
-    template <typename TReading> void Alignment();
-    template <typename TReading> void Axis();
-    template <typename TReading> void Surface();
-    template <typename TReading> void Flag();
-    template <typename TReading> void Num();
-    template <TMapDialect Dialect> bool TokenIsNum() const;
+    template <typename TReading> void Alignment(TReading& reading);
+    template <typename TReading> void Axis(TReading& reading);
+    template <typename TReading> void Surface(TReading& reading);
+    template <typename TReading> void Flag(TReading& reading);
+    template <typename TReading> void Num(TReading& reading);
+    template <TMapDialect Dialect, typename TTokens> static bool TokenIsNum(const TTokens& tokens);
     bool IsTextureKnown(std::string_view name) {
         return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
     }
@@ -103,12 +100,17 @@ private:
 
     // Reading and raising.
     std::string_view Token() const;
-    template <bool Held = false> void NextToken();
+    void NextToken();
     bool TokenIs(std::string_view expected) const { return Token() == expected; }
     bool TokenIs(char expected) const;
-    template <bool Held = false> void Expect(std::string_view what, char expected);
+    void Expect(std::string_view what, char expected);
+    template <typename TReading>
+    void ExpectIn(TReading& reading, std::string_view what, char expected);
     void ExpectFatal(std::string_view what, char expected);
     [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
+    template <typename TReading>
+    [[noreturn]] void RaisePlaneError(const TReading& reading, std::string_view what,
+                                      std::string_view expected);
     [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
     [[noreturn]] void RaiseEndOfCheck(std::string_view note);
     void ComposeError(std::string_view what, std::string_view expected);

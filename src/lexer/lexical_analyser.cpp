@@ -319,18 +319,18 @@ std::size_t TLexicalAnalyser::LineEndSize(std::size_t lineEnd) const {
 
 // The stored tokens are in the order of the index: a block of NULs makes
 // many.
-const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredToken() const {
-    const auto cursor = static_cast<std::uint32_t>(Cursor());
+const TTokenIndex::TStoredToken* TLexicalAnalyser::StoredTokenOf(const std::uint32_t* token) const {
+    const auto cursor = static_cast<std::uint32_t>((token - Index.Bounds.data()) / 2);
     const auto found =
         std::lower_bound(Index.StoredTokens.begin(), Index.StoredTokens.end(), cursor,
-                         [](const TTokenIndex::TStoredToken& stored, std::uint32_t token) {
-                             return stored.Token < token;
+                         [](const TTokenIndex::TStoredToken& stored, std::uint32_t number) {
+                             return stored.Token < number;
                          });
     return found != Index.StoredTokens.end() && found->Token == cursor ? &*found : nullptr;
 }
 
-std::string_view TLexicalAnalyser::StoredText() const {
-    const TTokenIndex::TStoredToken* stored = StoredToken();
+std::string_view TLexicalAnalyser::StoredTextOf(const std::uint32_t* token) const {
+    const TTokenIndex::TStoredToken* stored = StoredTokenOf(token);
     return stored != nullptr ? std::string_view(stored->Text) : std::string_view();
 }
 
@@ -338,7 +338,7 @@ std::string_view TLexicalAnalyser::StoredText() const {
 // end of the data.
 std::size_t TLexicalAnalyser::Terminator() const {
     if (Class() == TTokenClass::Stored) {
-        const TTokenIndex::TStoredToken* stored = StoredToken();
+        const TTokenIndex::TStoredToken* stored = StoredTokenOf(Current);
         return stored != nullptr ? stored->Terminator : TokenEnd();
     }
     return TokenEnd();

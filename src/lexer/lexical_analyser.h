@@ -76,49 +76,25 @@ public:
 
     // The current token; the empty token means end of input (or a NUL where
     // a token begins, after which the tokens go on).
-    std::string_view Token() const {
-        if (Class() == TTokenClass::Stored) {
-            return StoredText();
-        }
-        return {Window + TokenBegin(), TokenLength()};
-    }
+    std::string_view Token() const { return TokenOf(Current); }
     // Forced inline: the grammar of a plane, built into one function, is
     // large enough that the compiler would otherwise call it for a load.
-    [[gnu::always_inline]] TTokenClass Class() const { return Index.ClassAt.get()[TokenEnd()]; }
+    [[gnu::always_inline]] TTokenClass Class() const { return ClassOf(Current); }
     // The bytes that the current token spans: its length, but for a token
     // of class Stored, which spans at least one.
-    std::size_t TokenLength() const { return TokenEnd() - TokenBegin(); }
+    std::size_t TokenLength() const { return TokenLengthOf(Current); }
     // The first eight bytes from the current token's first byte, the first
     // in the lowest byte of the word: the window holds eight bytes from any
     // token's start, those past the token's end of no set value. For number
     // text read a word at a time.
-    std::uint64_t FirstEightBytes() const {
-        std::uint64_t word = 0;
-        std::memcpy(&word, Window + TokenBegin(), sizeof word);
-        if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap64(word);
-        }
-        return word;
-    }
+    std::uint64_t FirstEightBytes() const { return FirstEightBytesOf(Current); }
     // The current token's first byte, of a token of the window's bytes
     // (neither Stored nor empty).
-    char FirstByte() const { return Window[TokenBegin()]; }
+    char FirstByte() const { return Window[Current[0]]; }
     // Whether the current token is the one byte given, a byte other than a
     // slash, a NUL or a line end (of which a token of class Stored may span
     // one) and a double quote (which begins a quoted token of more bytes).
-    bool TokenIsByte(char byte) const {
-        // A bracket stands before a space nearly always: its first two bytes
-        // tell it without its length. The window holds a byte behind the
-        // data, which is no space behind the end-of-input token.
-        constexpr auto Space = static_cast<unsigned char>(' ');
-        const auto first = static_cast<unsigned char>(byte);
-        constexpr bool LowFirst = std::endian::native == std::endian::little;
-        const auto beforeSpace =
-            static_cast<std::uint16_t>(LowFirst ? first | Space << 8U : first << 8U | Space);
-        std::uint16_t firstTwo = 0;
-        std::memcpy(&firstTwo, Window + TokenBegin(), sizeof firstTwo);
-        return firstTwo == beforeSpace || (TokenLength() == 1 && Window[TokenBegin()] == byte);
-    }
+    bool TokenIsByte(char byte) const { return TokenOfIsByte(Current, byte); }
     // Goes on to the next token; at the end of the input it stays there.
     void NextToken() {
         if (Current < Last) {
@@ -129,7 +105,7 @@ public:
     }
     // Whether the index holds the current token and the count - 1 after it,
     // or those up to the end of the input, whose token then stands for every
-    // token after it too: NextTokenAhead may then go on by count - 1 tokens
+    // token after it too: THeldTokens may then go on by count - 1 tokens
     // without a look for the index's end. It indexes what the window holds
     // but reads nothing, so that a check never waits for input it may not
     // need. For the planes of a brush, whose tokens are many and read by a
@@ -140,7 +116,31 @@ public:
         }
         return IndexTokensAhead(count);
     }
-    void NextTokenAhead() { Current += 2; }
+    // The tokens that KeepTokensAhead has found held, read from the current
+    // one on as the lexer reads its own: for a grammar that reads them in a
+    // row, and keeps this cursor in a register where the lexer's own, a
+    // member, would be stored at every token (the compiler cannot tell it
+    // from the bytes of the window that the grammar reads). Leave hands the
+    // place reached back to the lexer, before anything else asks the lexer;
+    // Resume takes the lexer's place again after that, as a read may have
+    // moved the index.
+    class THeldTokens {
+    public:
+        explicit THeldTokens(TLexicalAnalyser& lexer) : Lexer(lexer), Current(lexer.Current) {}
+        std::string_view Token() const { return Lexer.TokenOf(Current); }
+        [[gnu::always_inline]] TTokenClass Class() const { return Lexer.ClassOf(Current); }
+        std::size_t TokenLength() const { return Lexer.TokenLengthOf(Current); }
+        std::uint64_t FirstEightBytes() const { return Lexer.FirstEightBytesOf(Current); }
+        char FirstByte() const { return Lexer.Window[Current[0]]; }
+        bool TokenIsByte(char byte) const { return Lexer.TokenOfIsByte(Current, byte); }
+        void NextToken() { Current += 2; }
+        void Leave() const { Lexer.Current = Current; }
+        void Resume() { Current = Lexer.Current; }
+
+    private:
+        TLexicalAnalyser& Lexer;
+        const std::uint32_t* Current;
+    };
 
     // Where the current token stands: its line, the 1-based column of its
     // first byte, the bytes from its first byte to where the reading goes
@@ -217,18 +217,47 @@ private:
     void CountDroppedCodePoints(std::size_t keepFrom, std::size_t lineEnds);
     void Reserve(std::size_t bytes);
     void EnsureData(std::size_t end);
-    std::string_view StoredText() const;
-    const TTokenIndex::TStoredToken* StoredToken() const;
+    std::string_view StoredTextOf(const std::uint32_t* token) const;
+    const TTokenIndex::TStoredToken* StoredTokenOf(const std::uint32_t* token) const;
     std::size_t Terminator() const;
     std::size_t After(bool& nextLineBegun);
     std::int64_t LineEndsBefore(std::size_t place) const;
     std::int64_t LineEndsBeforeNear(std::size_t place);
-    // The current token's number in the index, and where it begins and ends.
-    std::size_t Cursor() const {
-        return static_cast<std::size_t>(Current - Index.Bounds.data()) / 2;
-    }
+    // Where the current token begins and ends.
     std::uint32_t TokenBegin() const { return Current[0]; }
     std::uint32_t TokenEnd() const { return Current[1]; }
+    // Of the token whose bounds stand at the given place of the index.
+    std::string_view TokenOf(const std::uint32_t* token) const {
+        if (ClassOf(token) == TTokenClass::Stored) {
+            return StoredTextOf(token);
+        }
+        return {Window + token[0], TokenLengthOf(token)};
+    }
+    [[gnu::always_inline]] TTokenClass ClassOf(const std::uint32_t* token) const {
+        return Index.ClassAt.get()[token[1]];
+    }
+    std::size_t TokenLengthOf(const std::uint32_t* token) const { return token[1] - token[0]; }
+    std::uint64_t FirstEightBytesOf(const std::uint32_t* token) const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, Window + token[0], sizeof word);
+        if constexpr (std::endian::native == std::endian::big) {
+            word = __builtin_bswap64(word);
+        }
+        return word;
+    }
+    bool TokenOfIsByte(const std::uint32_t* token, char byte) const {
+        // A bracket stands before a space nearly always: its first two bytes
+        // tell it without its length. The window holds a byte behind the
+        // data, which is no space behind the end-of-input token.
+        constexpr auto Space = static_cast<unsigned char>(' ');
+        const auto first = static_cast<unsigned char>(byte);
+        constexpr bool LowFirst = std::endian::native == std::endian::little;
+        const auto beforeSpace =
+            static_cast<std::uint16_t>(LowFirst ? first | Space << 8U : first << 8U | Space);
+        std::uint16_t firstTwo = 0;
+        std::memcpy(&firstTwo, Window + token[0], sizeof firstTwo);
+        return firstTwo == beforeSpace || (TokenLengthOf(token) == 1 && Window[token[0]] == byte);
+    }
     std::int64_t LineBeginOf(std::size_t place) const;
     std::int64_t LineBeginAfter(std::int64_t lineEnds) const;
     std::size_t LineEndSize(std::size_t lineEnd) const;
@@ -270,8 +299,8 @@ private:
     TTokenIndex Index;
     // The bounds of the current token and of the last one complete, in the
     // index; the last is the end-of-input token once Finished, and copies of
-    // it follow, up to AheadEnd, for NextTokenAhead. Current stands at Last
-    // or before it, but after NextTokenAhead, which may take it to a copy.
+    // it follow, up to AheadEnd, for THeldTokens. Current stands at Last or
+    // before it, but after THeldTokens, which may take it to a copy.
     const std::uint32_t* Current = nullptr;
     const std::uint32_t* Last = nullptr;
     const std::uint32_t* AheadEnd = nullptr;

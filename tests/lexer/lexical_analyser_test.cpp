@@ -273,7 +273,7 @@ TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     EXPECT_EQ(expected, Tokens(text));
 }
 
-// The same tokens, gone on by NextTokenAhead wherever the index holds them
+// The same tokens, gone on by THeldTokens wherever the index holds them
 // (KeepTokensAhead), as the planes of a brush are read. At the end of the
 // input, the tokens held after it read as its own and the reading stays.
 std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
@@ -286,9 +286,11 @@ std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
             // Its class too: no number, whatever token ends where it stands.
             const TTokenClass endClass = lexer.Class();
             EXPECT_TRUE(lexer.KeepTokensAhead(count));
+            TLexicalAnalyser::THeldTokens heldTokens(lexer);
             for (std::size_t ahead = 1; ahead < count; ++ahead) {
-                lexer.NextTokenAhead();
-                EXPECT_EQ(endClass, lexer.Class());
+                heldTokens.NextToken();
+                EXPECT_EQ(endClass, heldTokens.Class());
+                heldTokens.Leave();
                 const TLexicalAnalyser::TTokenPlace copy = lexer.Place();
                 EXPECT_EQ(tokens.back(),
                           (TLexed{std::string(lexer.Token()), copy.Line, ColumnAfter(copy)}));
@@ -304,7 +306,9 @@ std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
         }
         if (held > 0) {
             --held;
-            lexer.NextTokenAhead();
+            TLexicalAnalyser::THeldTokens heldTokens(lexer);
+            heldTokens.NextToken();
+            heldTokens.Leave();
         } else {
             lexer.NextToken();
         }
