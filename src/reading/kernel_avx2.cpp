@@ -77,16 +77,22 @@ struct TBytes64 {
     TBytes64 operator|(const TBytes64& other) const {
         return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};
     }
-    // 0 or 1 in each byte: the bit of the mask at its place.
-    static __m256i SpreadHalf(std::uint32_t marks) {
-        // Byte i of the result takes byte i / 8 of the marks, then its bit
-        // i % 8; each 16-byte lane sees the four bytes of the marks.
-        const __m256i byteOfPlace =
+    // All ones in each byte whose bit of the mask is set, from one copy of
+    // the mask in every 64 bits: byte i of a vector takes byte i / 8 of the
+    // mask, then its bit i % 8; each 16-byte lane sees the eight bytes of
+    // the mask.
+    static TBytes64 Spread(std::uint64_t marks) {
+        const __m256i lowPlaces =
             _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303);
+        const __m256i highPlaces = _mm256_setr_epi64x(0x0404040404040404, 0x0505050505050505,
+                                                      0x0606060606060606, 0x0707070707070707);
         const __m256i bitOfPlace = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
-        const __m256i spread =
-            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(marks)), byteOfPlace);
-        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfPlace), bitOfPlace);
+        const __m256i copies = _mm256_set1_epi64x(static_cast<long long>(marks));
+        return {
+            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(copies, lowPlaces), bitOfPlace),
+                              bitOfPlace),
+            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(copies, highPlaces), bitOfPlace),
+                              bitOfPlace)};
     }
     // Each place: how many of the three nested masks mark it, in two bits:
     // the low one where one or three do, the high one where the second does
@@ -94,15 +100,13 @@ struct TBytes64 {
     // high bit's 2 less the low bit's -1.
     static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
                            TTokenClass* counts) {
-        const std::uint64_t odd = first ^ second ^ third;
+        const TBytes64 low = Spread(first ^ second ^ third);
+        const TBytes64 high = Spread(second);
         const __m256i two = Every(2);
-        for (unsigned half = 0; half < 2; ++half) {
-            const unsigned shift = half * static_cast<unsigned>(VectorBytes);
-            const __m256i low = SpreadHalf(static_cast<std::uint32_t>(odd >> shift));
-            const __m256i high = SpreadHalf(static_cast<std::uint32_t>(second >> shift));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + shift),
-                                _mm256_sub_epi8(_mm256_and_si256(high, two), low));
-        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts),
+                            _mm256_sub_epi8(_mm256_and_si256(high.Low, two), low.Low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + VectorBytes),
+                            _mm256_sub_epi8(_mm256_and_si256(high.High, two), low.High));
     }
     // The classes of each byte of a 32-byte vector.
     static __m256i NibbleClasses(__m256i bytes) {
@@ -139,7 +143,9 @@ struct TBytes64 {
         const __m256i low = NibbleClasses(block.Low);
         const __m256i high = NibbleClasses(block.High);
         masks.Blank = ~Joined(NoneOf(low, BlankNibbleBits), NoneOf(high, BlankNibbleBits));
-        const TBytes64 nul = block.Equal('\0');
+        const __m256i zero = _mm256_setzero_si256();
+        const TBytes64 nul = {_mm256_cmpeq_epi8(block.Low, zero),
+                              _mm256_cmpeq_epi8(block.High, zero)};
         // The quote and slash bit moved to the top, with the NULs' top bits.
         constexpr int QuoteSlashShift = 7 - QuoteSlashNibbles;
         masks.QuoteSlashOrNul =
