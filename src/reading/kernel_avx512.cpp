@@ -8,6 +8,7 @@
 //
 // Only the region below is built for these instructions, as in the AVX2
 // kernel, and for the same reason.
+#include "reading/every_byte.h"
 #include "reading/kernel_dispatch.h"
 #include "reading/nibble_classes.h"
 
@@ -33,6 +34,12 @@ namespace kestrelx {
 
 namespace avx512_kernel {
 
+// Each byte value in every byte of a vector, not const, as in the AVX2
+// kernel: the compiler then takes each constant from memory as an operand of
+// the instruction that needs it, where it would build it anew in every block
+// with a move and a broadcast.
+constinit std::array<TEveryByte<64>, 256> EveryByte = EveryByteTable<64>();
+
 // The classes of each byte from its two halves (nibble_classes.h).
 constexpr TNibbleTable<64> LowNibbles = LowNibbleTable<64>();
 constexpr TNibbleTable<64> HighNibbles = HighNibbleTable<64>();
@@ -56,10 +63,12 @@ struct TMask64 {
 struct TBytes64 {
     __m512i Bytes;
 
-    static TBytes64 Load(const char* bytes) { return {_mm512_loadu_si512(bytes)}; }
-    TMask64 Equal(char byte) const {
-        return {_mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8(byte))};
+    static __m512i Every(char byte) {
+        return _mm512_load_si512(EveryByte[static_cast<unsigned char>(byte)].Bytes);
     }
+
+    static TBytes64 Load(const char* bytes) { return {_mm512_loadu_si512(bytes)}; }
+    TMask64 Equal(char byte) const { return {_mm512_cmpeq_epi8_mask(Bytes, Every(byte))}; }
 
     // Each place: how many of the three nested masks mark it, the first
     // holding the second and the second the third: 1 where one or three
@@ -67,9 +76,8 @@ struct TBytes64 {
     static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
                            TTokenClass* counts) {
         const std::uint64_t odd = first ^ second ^ third;
-        const __m512i ones = _mm512_maskz_mov_epi8(_cvtu64_mask64(odd), _mm512_set1_epi8(1));
-        const __m512i sums =
-            _mm512_mask_add_epi8(ones, _cvtu64_mask64(second), ones, _mm512_set1_epi8(2));
+        const __m512i ones = _mm512_maskz_mov_epi8(_cvtu64_mask64(odd), Every(1));
+        const __m512i sums = _mm512_mask_add_epi8(ones, _cvtu64_mask64(second), ones, Every(2));
         _mm512_storeu_si512(counts, sums);
     }
     // The masks of a block (TBlockMasks of token_kernel.h) from the classes of
@@ -78,8 +86,7 @@ struct TBytes64 {
         const __m512i block = _mm512_loadu_si512(bytes);
         const __m512i lowTable = _mm512_load_si512(LowNibbles.Bytes);
         const __m512i highTable = _mm512_load_si512(HighNibbles.Bytes);
-        const __m512i highHalves =
-            _mm512_and_si512(_mm512_srli_epi16(block, 4), _mm512_set1_epi8(0x0F));
+        const __m512i highHalves = _mm512_and_si512(_mm512_srli_epi16(block, 4), Every(0x0F));
         const __m512i classes = _mm512_and_si512(_mm512_shuffle_epi8(lowTable, block),
                                                  _mm512_shuffle_epi8(highTable, highHalves));
         const std::uint64_t nul = _cvtmask64_u64(_mm512_testn_epi8_mask(block, block));
@@ -87,8 +94,7 @@ struct TBytes64 {
         masks.QuoteSlashOrNul = Test(classes, NibbleBit(QuoteSlashNibbles)) | nul;
         masks.Nul = nul;
         masks.CarriageReturn = Test(classes, NibbleBit(CarriageReturnNibbles));
-        masks.LineFeed =
-            modern ? _cvtmask64_u64(_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'))) : 0;
+        masks.LineFeed = modern ? _cvtmask64_u64(_mm512_cmpeq_epi8_mask(block, Every('\n'))) : 0;
         masks.Digit = Test(classes, NibbleBit(DigitNibbles));
         masks.Sign = Test(classes, NibbleBit(SignNibbles));
         masks.Point = Test(classes, NibbleBit(PointNibbles));
@@ -117,8 +123,7 @@ struct TBytes64 {
 private:
     // The bytes of any of the classes given.
     static std::uint64_t Test(__m512i classes, unsigned bits) {
-        return _cvtmask64_u64(
-            _mm512_test_epi8_mask(classes, _mm512_set1_epi8(static_cast<char>(bits))));
+        return _cvtmask64_u64(_mm512_test_epi8_mask(classes, Every(static_cast<char>(bits))));
     }
 };
 
