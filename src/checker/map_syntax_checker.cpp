@@ -100,6 +100,9 @@ private:
 // place in registers from one token to the next.
 #define KESTRELX_PLANE_OPERATION [[gnu::always_inline]] inline
 
+// How a plane is read, and the cursor over its tokens: the lexer's own
+// (TLexerTokens) or one that the plane keeps (THeldTokens), which hands its
+// place back to the lexer before anything else asks the lexer.
 template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld>
 struct TMapSyntaxChecker::TPlaneReading {
     static constexpr bool Linted = LintedPlane;

@@ -76,7 +76,8 @@ private:
     template <bool Linted, TMapDialect Dialect> void Plane_List();
     // A plane is read in the way of its brush, and with its tokens held in
     // the index (Held) or not, chosen once per plane: a plane whose tokens
-    // the index holds goes from token to token without a look for its end.
+    // the index holds goes from token to token without a look for its end,
+    // through a cursor of its own that its operations pass on.
     template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld> struct TPlaneReading;
     template <bool Linted, TMapDialect Dialect> void PlaneOfItsReading();
     template <bool Linted, TMapDialect Dialect> [[gnu::noinline]] void PlaneNotHeld();
