@@ -122,8 +122,10 @@ public:
     // member, would be stored at every token (the compiler cannot tell it
     // from the bytes of the window that the grammar reads). Leave hands the
     // place reached back to the lexer, before anything else asks the lexer;
-    // Resume takes the lexer's place again after that, as a read may have
-    // moved the index.
+    // Resume takes the lexer's place again after that. What a plane asks of
+    // the lexer reads nothing today, as the window holds the bytes up to the
+    // held tokens; a read would move the index, and Resume keeps the cursor
+    // right whatever was asked.
     class THeldTokens {
     public:
         explicit THeldTokens(TLexicalAnalyser& lexer) : Lexer(lexer), Current(lexer.Current) {}
