@@ -329,7 +329,9 @@ struct TBlockCut {
         const std::uint64_t cuts = scanned | runningOn;
         // The bits below the first cut: all of them without one.
         Read = (cuts - 1) & ~cuts;
-        Scanned = (cuts & ~Read & (scanned | 1U)) != 0;
+        // A token for the scan begins at the last start or before it, so the
+        // first cut is one of them when there is one.
+        Scanned = scanned != 0 || (cuts & 1U) != 0;
     }
     // The bytes read; the stop's place in the block.
     unsigned Place() const { return static_cast<unsigned>(std::popcount(Read)); }
