@@ -23,11 +23,11 @@
 #include <cstring>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt"))),          \
-                             apply_to = function)
+#pragma clang attribute push(                                                                      \
+    __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,bmi,bmi2,popcnt")
+#pragma GCC target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt")
 #endif
 
 namespace kestrelx {
@@ -44,12 +44,18 @@ constinit std::array<TEveryByte<64>, 256> EveryByte = EveryByteTable<64>();
 constexpr TNibbleTable<64> LowNibbles = LowNibbleTable<64>();
 constexpr TNibbleTable<64> HighNibbles = HighNibbleTable<64>();
 
-// Sixteen places, 0 to 15, that the compress of a mask's bits starts from.
-struct alignas(64) TSixteenPlaces {
-    std::uint32_t Places[16];
+// The 64 places of a block, 0 to 63, one in each byte, that the compress
+// of a mask's bits starts from.
+struct alignas(64) TBlockPlaces {
+    unsigned char Bytes[64];
 };
-constexpr TSixteenPlaces FirstSixteenPlaces = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+constexpr TBlockPlaces BlockPlaces = [] {
+    TBlockPlaces places{};
+    for (unsigned place = 0; place < 64; ++place) {
+        places.Bytes[place] = static_cast<unsigned char>(place);
+    }
+    return places;
+}();
 
 // The result of a compare: the mask itself, which the shared code reads by
 // Bits and joins by |.
@@ -100,27 +106,38 @@ struct TBytes64 {
         masks.Point = Test(classes, NibbleBit(PointNibbles));
         masks.NumberByte = Test(classes, NumberNibbleBits);
     }
-    // The places of the marks, sixteen bits of the mask at a time: each
-    // part's sixteen places in the block, the marked ones compressed to the
-    // front and all sixteen written, as many kept as the part has bits. No
-    // branch and no loop over the marks.
+    // The places of the marks: the 64 places of the block as bytes, the
+    // marked ones compressed to the front in one (VBMI2), then widened to
+    // 32 bits and moved on to the block's place sixteen at a time, all
+    // sixteen written. A block holds at most 32 marks nearly always; no loop
+    // over the marks.
     static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
-        constexpr unsigned PartBits = 16;
-        constexpr unsigned Parts = 64 / PartBits;
-        __m512i places = _mm512_add_epi32(_mm512_load_si512(FirstSixteenPlaces.Places),
-                                          _mm512_set1_epi32(static_cast<int>(base)));
-        const __m512i partPlaces = _mm512_set1_epi32(PartBits);
-        std::uint32_t* written = bounds;
-        for (unsigned part = 0; part < Parts; ++part) {
-            const auto bits = static_cast<std::uint16_t>(marks >> (PartBits * part));
-            _mm512_storeu_si512(written, _mm512_maskz_compress_epi32(_cvtu32_mask16(bits), places));
-            written += std::popcount(bits);
-            places = _mm512_add_epi32(places, partPlaces);
+        constexpr unsigned PartPlaces = 16;
+        const __m512i places =
+            _mm512_maskz_compress_epi8(_cvtu64_mask64(marks), _mm512_load_si512(BlockPlaces.Bytes));
+        const __m512i blockBase = _mm512_set1_epi32(static_cast<int>(base));
+        const auto count = static_cast<unsigned>(std::popcount(marks));
+        _mm512_storeu_si512(bounds, Quarter<0>(places, blockBase));
+        _mm512_storeu_si512(bounds + PartPlaces, Quarter<1>(places, blockBase));
+        if (count > 2 * PartPlaces) [[unlikely]] {
+            _mm512_storeu_si512(bounds + 2 * PartPlaces, Quarter<2>(places, blockBase));
+            _mm512_storeu_si512(bounds + 3 * PartPlaces, Quarter<3>(places, blockBase));
         }
-        return static_cast<unsigned>(written - bounds);
+        return count;
     }
 
 private:
+    // Sixteen places of the block, from a quarter of the bytes given, moved
+    // on by the block's place. The masked forms, with every lane set, keep
+    // the compiler from warning of the unset lanes of the plain ones.
+    template <int Part> static __m512i Quarter(__m512i places, __m512i blockBase) {
+        constexpr __mmask8 AllQuarters = 0xF;
+        constexpr __mmask16 AllPlaces = 0xFFFF;
+        return _mm512_add_epi32(
+            _mm512_maskz_cvtepu8_epi32(AllPlaces,
+                                       _mm512_maskz_extracti32x4_epi32(AllQuarters, places, Part)),
+            blockBase);
+    }
     // The bytes of any of the classes given.
     static std::uint64_t Test(__m512i classes, unsigned bits) {
         return _cvtmask64_u64(_mm512_test_epi8_mask(classes, Every(static_cast<char>(bits))));

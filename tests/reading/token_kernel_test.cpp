@@ -172,6 +172,29 @@ TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
     }
 }
 
+// Tokens of one byte between single blanks mark every place of their blocks,
+// 64 begins and ends in each: the most that a kernel writes from one block.
+TEST(TokenKernels, GiveEveryTokenOfBlocksFullOfTokens) {
+    std::string text;
+    for (int token = 0; token < 200; ++token) {
+        text += (token % 3 == 0 ? "7 " : token % 3 == 1 ? "x " : "( ");
+    }
+    for (const std::size_t shift : {std::size_t{0}, std::size_t{1}}) {
+        const std::string shifted = std::string(shift, ' ') + text;
+        std::vector<TReadToken> expected;
+        {
+            const TKernelOverride portable(TTokenKernel::Portable);
+            expected = ReadFromMemory(shifted, TMapDialect::Classic);
+        }
+        ASSERT_EQ(201U, expected.size());
+        for (const TTokenKernel kernel : TokenKernels()) {
+            const TKernelOverride chosen(kernel);
+            EXPECT_TRUE(SameTokens(expected, ReadFromMemory(shifted, TMapDialect::Classic)))
+                << "kernel " << static_cast<int>(kernel) << " shift " << shift;
+        }
+    }
+}
+
 // Tokens of each class and blanks, cut to the given length; a blank ends
 // them, so that a token placed after them begins a token.
 std::string FillerOf(std::size_t bytes) {
