@@ -1,6 +1,6 @@
 // The AVX-512 kernel: 64 bytes as one vector, each compare or test of it a
-// mask of 64 bits at once, and the places of a mask's bits gathered by a
-// compress of sixteen places at a time. Taken where the processor has
+// mask of 64 bits at once, and the places of a mask's bits gathered by one
+// compress of the block's 64 places as bytes. Taken where the processor has
 // AVX-512 with byte operations (BW) and the bit instructions (BMI, POPCNT),
 // asked once at run time; and only on processors that also have VBMI2 (Ice
 // Lake, Zen 4 and later), which run 512-bit vectors without lowering their
