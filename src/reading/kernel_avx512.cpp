@@ -89,7 +89,7 @@ struct TBytes64 {
     // The masks of a block (TBlockMasks of token_kernel.h) from the classes of
     // its bytes by their halves: a test of the classes for each mask.
     template <typename TMasks> static void Classify(const char* bytes, bool modern, TMasks& masks) {
-        const __m512i block = _mm512_loadu_si512(bytes);
+        const __m512i block = InRegister(_mm512_loadu_si512(bytes));
         const __m512i lowTable = _mm512_load_si512(LowNibbles.Bytes);
         const __m512i highTable = _mm512_load_si512(HighNibbles.Bytes);
         const __m512i highHalves = _mm512_and_si512(_mm512_srli_epi16(block, 4), Every(0x0F));
@@ -109,8 +109,10 @@ struct TBytes64 {
     // The places of the marks: the 64 places of the block as bytes, the
     // marked ones compressed to the front in one (VBMI2), then widened to
     // 32 bits and moved on to the block's place sixteen at a time, all
-    // sixteen written. A block holds at most 32 marks nearly always; no loop
-    // over the marks.
+    // sixteen written. A block of a map holds about 30 marks, more than 32
+    // in one block of nine, and more than 48 almost never: three writes
+    // without a test, which would go either way as if at random, and no
+    // loop over the marks.
     static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
         constexpr unsigned PartPlaces = 16;
         const __m512i places =
@@ -119,14 +121,20 @@ struct TBytes64 {
         const auto count = static_cast<unsigned>(std::popcount(marks));
         _mm512_storeu_si512(bounds, Quarter<0>(places, blockBase));
         _mm512_storeu_si512(bounds + PartPlaces, Quarter<1>(places, blockBase));
-        if (count > 2 * PartPlaces) [[unlikely]] {
-            _mm512_storeu_si512(bounds + 2 * PartPlaces, Quarter<2>(places, blockBase));
+        _mm512_storeu_si512(bounds + 2 * PartPlaces, Quarter<2>(places, blockBase));
+        if (count > 3 * PartPlaces) [[unlikely]] {
             _mm512_storeu_si512(bounds + 3 * PartPlaces, Quarter<3>(places, blockBase));
         }
         return count;
     }
 
 private:
+    // A vector held in a register from here on: GCC would otherwise store
+    // the block to the stack and take each of its uses from there.
+    static __m512i InRegister(__m512i bytes) {
+        asm("" : "+v"(bytes));
+        return bytes;
+    }
     // Sixteen places of the block, from a quarter of the bytes given, moved
     // on by the block's place. The masked forms, with every lane set, keep
     // the compiler from warning of the unset lanes of the plain ones.

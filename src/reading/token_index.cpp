@@ -259,8 +259,8 @@ void TTokenIndex::MakeRoomFor(std::size_t bytes) {
     // Every byte begins at most one token and ends at most one (a NUL where
     // a token begins does both), and begins at most one line end; the end of
     // the data adds one token more, and the kernels write eight, sixteen or
-    // thirty-two places at a time, up to thirty-two beyond the last.
-    constexpr std::size_t WrittenBeyond = 32;
+    // more places at a time, up to forty-eight beyond the last.
+    constexpr std::size_t WrittenBeyond = 48;
     const std::size_t bounds = BoundCount + 2 * bytes + 4 + WrittenBeyond;
     if (Bounds.size() < bounds) {
         Bounds.resize(bounds);

@@ -325,7 +325,12 @@ struct TBlockCut {
             const std::uint64_t upToNul = masks.Nul ^ (masks.Nul - 1);
             scanned |= HighestBitOf(starts & upToNul);
         }
-        const std::uint64_t runningOn = (tokenBytes >> 63) != 0 ? HighestBitOf(starts) : 0;
+        // Without a branch: whether a token runs on out of the block is as
+        // good as random from block to block. A token byte at the last place
+        // has a start at or before it, so the starts are then not empty.
+        const std::uint64_t runsOn =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(tokenBytes) >> 63);
+        const std::uint64_t runningOn = HighestBitOf(starts | 1U) & runsOn;
         const std::uint64_t cuts = scanned | runningOn;
         // The bits below the first cut: all of them without one.
         Read = (cuts - 1) & ~cuts;
@@ -442,15 +447,17 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
         afterCarriageReturn = state.AfterCarriageReturn;
     };
     while (at + BlockBytes <= limit) {
-        const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
-        if (mode == TMode::Comment) {
-            at = PassOverComment(masks, Modern, at, mode, afterCarriageReturn);
-            continue;
-        }
+        // Between tokens nearly always: one test of the mode for the others.
         if (mode != TMode::Between) [[unlikely]] {
-            scan([&] { return ScanOneToken(window, at, limit, Dialect, state, index); });
+            if (mode == TMode::Comment) {
+                at = PassOverComment(MasksOf<TBytes64>(window + at, Modern), Modern, at, mode,
+                                     afterCarriageReturn);
+            } else {
+                scan([&] { return ScanOneToken(window, at, limit, Dialect, state, index); });
+            }
             continue;
         }
+        const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
         const TBlockCut cut = IndexBlock(at, masks, Modern, afterCarriageReturn, index);
         const std::size_t stop = at + cut.Place();
         if (!cut.Scanned) [[likely]] {
