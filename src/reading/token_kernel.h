@@ -338,8 +338,11 @@ struct TBlockCut {
         // first cut is one of them when there is one.
         Scanned = scanned != 0 || (cuts & 1U) != 0;
     }
-    // The bytes read; the stop's place in the block.
-    unsigned Place() const { return static_cast<unsigned>(std::popcount(Read)); }
+    // The stop's place in the block: the count of the bytes read, which are
+    // the lowest, as the length of the run of ones at the bottom rather than
+    // by a count of bits, which a processor without an instruction for it
+    // (the SSE2 and portable kernels' baseline) makes by a call.
+    unsigned Place() const { return static_cast<unsigned>(std::countr_one(Read)); }
 };
 
 // The masks of one block read into the index, from a place between tokens
