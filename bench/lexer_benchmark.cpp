@@ -32,7 +32,8 @@ const std::string& BenchMap() {
 
 std::int64_t CountTokens(TLexicalAnalyser& lexer) {
     std::int64_t tokens = 0;
-    for (; !lexer.Token().empty(); lexer.NextToken()) {
+    for (kestrelx::TTokenCursor cursor = lexer.FirstToken(); !lexer.Token(cursor).empty();
+         lexer.NextToken(cursor)) {
         ++tokens;
     }
     return tokens;

@@ -16,6 +16,7 @@
 #include "diagnostics/diagnostic_sink.h"
 #include "fuzz_support.h"
 #include "lexer/lexical_analyser.h"
+#include "lexer/token_walk.h"
 #include "lint/map_lint.h"
 #include "reading/kernel_dispatch.h"
 
@@ -56,7 +57,7 @@ constexpr std::string_view WadKey = "\"wad\"";
 constexpr std::int64_t ExcerptLead = 31;
 constexpr std::size_t ExcerptBytes = 50;
 
-void RequireSamePlace(TLexicalAnalyser& inMemory, TLexicalAnalyser& fromFile) {
+void RequireSamePlace(testing::TTokenWalk& inMemory, testing::TTokenWalk& fromFile) {
     const TLexicalAnalyser::TTokenPlace first = inMemory.Place();
     const TLexicalAnalyser::TTokenPlace second = fromFile.Place();
     Require(first.Line == second.Line, "line numbers differ");
@@ -74,8 +75,10 @@ void RequireSamePlace(TLexicalAnalyser& inMemory, TLexicalAnalyser& fromFile) {
 void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dialect,
                    const fuzzing::TMemoryFile& file) {
     file.Assign(text);
-    TLexicalAnalyser inMemory(TLexicalAnalyser::FromText{}, text, dialect);
-    TLexicalAnalyser fromFile(file.Name(), dialect, blockSize);
+    TLexicalAnalyser inMemoryLexer(TLexicalAnalyser::FromText{}, text, dialect);
+    TLexicalAnalyser fromFileLexer(file.Name(), dialect, blockSize);
+    testing::TTokenWalk inMemory(inMemoryLexer);
+    testing::TTokenWalk fromFile(fromFileLexer);
     // Every token but the one at the end of input consumes at least one byte.
     for (std::size_t tokens = 0;; ++tokens) {
         Require(tokens <= text.size() + 2, "the lexer does not reach the end of its input");
@@ -88,7 +91,7 @@ void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dia
         inMemory.NextToken();
         fromFile.NextToken();
     }
-    fromFile.Close();
+    fromFileLexer.Close();
 }
 
 testing::TCheckResult Check(std::string_view text, const testing::TCheckOptions& options) {

@@ -83,11 +83,12 @@ bool StaysInFolder(std::string_view name) {
 bool WadKeysStayInFolder(std::string_view map, TMapDialect dialect) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect);
     bool afterWadKey = false;
-    for (; !lexer.Token().empty(); lexer.NextToken()) {
-        if (afterWadKey && !StaysInFolder(lexer.Token())) {
+    for (TTokenCursor tokens = lexer.FirstToken(); !lexer.Token(tokens).empty();
+         lexer.NextToken(tokens)) {
+        if (afterWadKey && !StaysInFolder(lexer.Token(tokens))) {
             return false;
         }
-        afterWadKey = lexer.Token() == WadKey;
+        afterWadKey = lexer.Token(tokens) == WadKey;
     }
     return true;
 }

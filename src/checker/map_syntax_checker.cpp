@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 namespace kestrelx {
 
@@ -23,6 +22,24 @@ constexpr std::string_view LoopDetected = "Possible loop detected. Stopping";
 constexpr std::string_view MapContinuesText = "Map seems to continue after last brush definition.";
 constexpr std::string_view ClassnameNotFound = "Classname not found in entity number : ";
 constexpr std::string_view TextureNotFound = "Texture not found : '";
+
+// What each expectation names in its error, and the symbol it expected
+// where that is no byte. A number's error names nothing.
+constexpr std::string_view StartingEntity = "Starting entity.";
+constexpr std::string_view EndingEntity = "Ending entity.";
+constexpr std::string_view StartingKey = "Starting key.";
+constexpr std::string_view EndingKey = "Ending key.";
+constexpr std::string_view StartingValue = "Starting value.";
+constexpr std::string_view EndingValue = "Ending value.";
+constexpr std::string_view EndingBrush = "Ending brush.";
+constexpr std::string_view StartingPoint = "Starting point.";
+constexpr std::string_view EndingPoint = "Ending point.";
+constexpr std::string_view StartingAxis = "Starting texture axis.";
+constexpr std::string_view EndingAxis = "Ending texture axis.";
+constexpr std::string_view NumberWhat;
+constexpr std::string_view NumExpected = "<Num>";
+constexpr std::string_view KeyExpected = "<Key>";
+constexpr std::string_view ValueExpected = "<Value>";
 
 constexpr std::string_view ClassnameKey = "\"classname\"";
 constexpr std::string_view WadKey = "\"wad\"";
@@ -49,6 +66,11 @@ constexpr std::size_t ShortestLimitedDigits = 10;
 // A brush has four planes or more.
 constexpr int MinimumPlanes = 4;
 
+// The most tokens that a plane accepts in a row without a test: the two
+// flags, and the texture, which stands between two tests.
+constexpr std::size_t UntestedTokensInARow = 2;
+static_assert(UntestedTokensInARow < TLexicalAnalyser::LookaheadSentinels);
+
 // Every byte value, each the text of the byte that an expectation names in
 // its error: a text of the byte's own would keep the byte in memory before
 // every test of a token, in case the test failed.
@@ -64,58 +86,18 @@ std::string_view ByteText(char byte) {
     return {&EveryByteValue[static_cast<unsigned char>(byte)], 1};
 }
 
-// The most tokens that the grammar of a plane reads, with the one after it
-// that the plane list looks at: three points of five, the texture, and
-// either three numbers or two texture axes of six and a number, two flags,
-// and in a modern map three surface numbers.
-template <TMapDialect Dialect>
-constexpr std::size_t PlaneTokensAhead = Dialect == TMapDialect::Modern
-                                             ? 3 * 5 + 1 + (2 * 6 + 1) + 2 + 3 + 1
-                                             : 3 * 5 + 1 + 3 + 2 + 1;
-
-// The tokens of a plane that the index may not hold yet, read by the
-// lexer's own cursor, which looks for the index's end at each token: the
-// same operations as those of THeldTokens.
-class TLexerTokens {
-public:
-    explicit TLexerTokens(TLexicalAnalyser& lexer) : Lexer(lexer) {}
-    std::string_view Token() const { return Lexer.Token(); }
-    TTokenClass Class() const { return Lexer.Class(); }
-    std::size_t TokenLength() const { return Lexer.TokenLength(); }
-    std::uint64_t FirstEightBytes() const { return Lexer.FirstEightBytes(); }
-    char FirstByte() const { return Lexer.FirstByte(); }
-    bool TokenIsByte(char byte) const { return Lexer.TokenIsByte(byte); }
-    void NextToken() { Lexer.NextToken(); }
-    void Leave() const {}
-    void Resume() {}
-
-private:
-    TLexicalAnalyser& Lexer;
-};
-
 } // namespace
 
 // The operations of a plane run some twenty times for each plane of the map:
-// they are built into their callers, so that the grammar keeps the reading's
-// place in registers from one token to the next.
+// they are built into their callers, so that the cursor stays in registers
+// from one token to the next.
 #define KESTRELX_PLANE_OPERATION [[gnu::always_inline]] inline
-
-// How a plane is read, and the cursor over its tokens: the lexer's own
-// (TLexerTokens) or one that the plane keeps (THeldTokens), which hands its
-// place back to the lexer before anything else asks the lexer.
-template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld>
-struct TMapSyntaxChecker::TPlaneReading {
-    static constexpr bool Linted = LintedPlane;
-    static constexpr TMapDialect Dialect = PlaneDialect;
-    using TTokens = std::conditional_t<TokensHeld, TLexicalAnalyser::THeldTokens, TLexerTokens>;
-    TTokens Tokens;
-};
 
 TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* wadChecker,
                                      TDiagnosticSink& sink, TCheckSettings settings)
     : Lexer(lexer), WadChecker(wadChecker), TextureCatalogue(wadChecker), Sink(sink),
-      Modern(settings.Dialect == TMapDialect::Modern), ToolRun(settings.ToolRun),
-      Lint(settings.ToolRun ? settings.Lint : nullptr) {
+      Dialect(settings.Dialect), ToolRun(settings.ToolRun),
+      Lint(settings.ToolRun ? settings.Lint : nullptr), Reached(lexer.FirstToken()) {
     // A rendering that counts columns in characters needs them on lines of
     // any length.
     if (Sink.LinesOfWarningsWanted()) {
@@ -123,24 +105,43 @@ TMapSyntaxChecker::TMapSyntaxChecker(TLexicalAnalyser& lexer, TWadEntryChecker* 
     }
 }
 
+// The reading is chosen once for the map, so that no token asks its dialect
+// or whether the checks beyond the grammar run.
 void TMapSyntaxChecker::Check() {
     Warnings = Errors = Entities = Brushes = Planes = 0;
+    const bool modern = Dialect == TMapDialect::Modern;
+    if (Lint != nullptr) {
+        modern ? CheckIn<TReading{TMapDialect::Modern, true}>()
+               : CheckIn<TReading{TMapDialect::Classic, true}>();
+    } else {
+        modern ? CheckIn<TReading{TMapDialect::Modern, false}>()
+               : CheckIn<TReading{TMapDialect::Classic, false}>();
+    }
+}
+
+template <TMapSyntaxChecker::TReading Reading> void TMapSyntaxChecker::CheckIn() {
+    TTokenCursor tokens = Lexer.FirstToken();
     try {
-        Map();
+        Map<Reading>(tokens);
+        Reached = tokens;
     } catch (const ESyntaxError&) {
         ReportPendingError();
     }
 }
 
+std::int64_t TMapSyntaxChecker::LineNumber() const {
+    return Lexer.LineNumber(Reached);
+}
+
 // --- The grammar -----------------------------------------------------------
 
-void TMapSyntaxChecker::Map() {
-    Entity();
-    Entity_List();
-    if (Lint != nullptr) {
+template <TMapSyntaxChecker::TReading Reading> void TMapSyntaxChecker::Map(TTokenCursor& tokens) {
+    Entity<Reading>(tokens);
+    Entity_List<Reading>(tokens);
+    if constexpr (Reading.Linted) {
         Lint->MapEnd();
     }
-    if (!Token().empty()) {
+    if (!Lexer.Token(tokens).empty()) {
         // The classic summary reports it; nothing after the last entity is
         // examined.
         MapContinues = true;
@@ -150,95 +151,130 @@ void TMapSyntaxChecker::Map() {
                          TSeverity::Warning,
                          std::string(MapContinuesText),
                          {},
-                         CurrentPlace(),
+                         CurrentPlace(tokens),
                          {}});
         }
     }
 }
 
-void TMapSyntaxChecker::Entity_List() {
-    while (TokenIs('{')) {
-        Entity();
+template <TMapSyntaxChecker::TReading Reading>
+void TMapSyntaxChecker::Entity_List(TTokenCursor& tokens) {
+    while (TokenIs(tokens, '{')) {
+        Entity<Reading>(tokens);
     }
 }
 
-void TMapSyntaxChecker::Entity() {
+template <TMapSyntaxChecker::TReading Reading>
+void TMapSyntaxChecker::Entity(TTokenCursor& tokens) {
     ClassnameSeen = false;
-    if (ToolRun && TokenIs('{')) {
-        EntityPlace = CurrentStart();
-        EntityExcerpt = Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
-        if (Lint != nullptr) {
+    if (ToolRun && TokenIs(tokens, '{')) {
+        EntityPlace = CurrentStart(tokens);
+        EntityExcerpt = Sink.LinesOfWarningsWanted() ? TokenLineExcerpt(tokens) : std::string();
+        if constexpr (Reading.Linted) {
             Lint->EntityBegin(EntityPlace, EntityExcerpt);
         }
     }
-    ExpectFatal("Starting entity.", '{');
-    Key_Value_List();
+    ExpectFatal(tokens, StartingEntity, '{');
+    Key_Value_List<Reading>(tokens);
     if (!ClassnameSeen) {
-        TDiagnosticPlace place = CurrentPlace();
-        std::string excerpt;
-        // A tool run places it at the entity's "{"; the classic line keeps
-        // the place the check has reached.
-        if (ToolRun) {
-            const TDiagnosticPlace reached = place;
-            place = EntityPlace;
-            place.ClassicLine = reached.ClassicLine;
-            place.ClassicColumn = reached.ClassicColumn;
-            excerpt = EntityExcerpt;
-        }
-        Warning(TDiagnosticKind::NoClassname,
-                std::string(ClassnameNotFound) + std::to_string(Entities + 1), place,
-                std::move(excerpt));
+        WarnOfNoClassname(tokens);
     }
-    Brush_List();
-    ExpectFatal("Ending entity.", '}');
-    if (Lint != nullptr) {
+    Brush_List<Reading>(tokens);
+    ExpectFatal(tokens, EndingEntity, '}');
+    if constexpr (Reading.Linted) {
         Lint->EntityEnd();
     }
     ++Entities;
 }
 
-void TMapSyntaxChecker::Key_Value_List() {
-    while (Token().size() >= 2 && Token().front() == '"') {
-        const TKeyKind kind = Key();
+// A tool run places it at the entity's "{"; the classic line keeps the place
+// the check has reached.
+void TMapSyntaxChecker::WarnOfNoClassname(TTokenCursor tokens) {
+    TDiagnosticPlace place = CurrentPlace(tokens);
+    std::string excerpt;
+    if (ToolRun) {
+        const TDiagnosticPlace reached = place;
+        place = EntityPlace;
+        place.ClassicLine = reached.ClassicLine;
+        place.ClassicColumn = reached.ClassicColumn;
+        excerpt = EntityExcerpt;
+    }
+    Warning(TDiagnosticKind::NoClassname,
+            std::string(ClassnameNotFound) + std::to_string(Entities + 1), place,
+            std::move(excerpt));
+}
+
+template <TMapSyntaxChecker::TReading Reading>
+void TMapSyntaxChecker::Key_Value_List(TTokenCursor& tokens) {
+    for (std::string_view key = Lexer.Token(tokens); key.size() >= 2 && key.front() == '"';
+         key = Lexer.Token(tokens)) {
+        const TKeyKind kind = Key<Reading>(tokens);
         if (kind == TKeyKind::ClassName) {
             ClassnameSeen = true;
         }
         if (kind == TKeyKind::Wad && WadChecker != nullptr) {
-            WadValue.assign(Token());
-            if (ToolRun) {
-                WadPlace = CurrentPlace();
-                WadExcerpt = TokenLineExcerpt();
-            }
-            Value();
-            // The file name is the text between the quotes.
-            const std::string_view fileName =
-                std::string_view(WadValue).substr(1, WadValue.size() - 2);
-            if (Modern) {
-                AddWadFiles(fileName);
-            } else {
-                AddWadFile(fileName);
-            }
+            WadValue<Reading>(tokens);
         } else {
-            Value();
+            Value<Reading>(tokens);
         }
     }
 }
 
-TMapSyntaxChecker::TKeyKind TMapSyntaxChecker::Key() {
-    if (Token().size() <= 2) {
-        RaiseFatalError("Starting key.", "<Key>");
+template <TMapSyntaxChecker::TReading Reading>
+TMapSyntaxChecker::TKeyKind TMapSyntaxChecker::Key(TTokenCursor& tokens) {
+    const std::string_view key = Lexer.Token(tokens);
+    if (key.size() <= 2) {
+        RaiseFatalError(tokens, StartingKey, KeyExpected);
     }
-    if (Token().back() != '"') {
-        RaiseFatalError("Ending key.", DoubleQuote);
+    if (key.back() != '"') {
+        RaiseFatalError(tokens, EndingKey, DoubleQuote);
     }
-    const TKeyKind kind = TokenIs(ClassnameKey) ? TKeyKind::ClassName
-                          : TokenIs(WadKey)     ? TKeyKind::Wad
-                                                : TKeyKind::Other;
-    if (Lint != nullptr) {
-        Lint->KeyRead();
+    const TKeyKind kind = key == ClassnameKey ? TKeyKind::ClassName
+                          : key == WadKey     ? TKeyKind::Wad
+                                              : TKeyKind::Other;
+    if constexpr (Reading.Linted) {
+        Lint->KeyRead(key, Lexer.Mark(tokens));
     }
-    NextToken();
+    Lexer.NextToken(tokens);
     return kind;
+}
+
+template <TMapSyntaxChecker::TReading Reading> void TMapSyntaxChecker::Value(TTokenCursor& tokens) {
+    const std::string_view value = Lexer.Token(tokens);
+    if (Reading.Dialect != TMapDialect::Modern || value != EmptyValue) {
+        if (value.size() <= 2) {
+            RaiseFatalError(tokens, StartingValue, ValueExpected);
+        }
+        if (value.front() != '"') {
+            RaiseFatalError(tokens, StartingValue, DoubleQuote);
+        }
+        if (value.back() != '"') {
+            RaiseFatalError(tokens, EndingValue, DoubleQuote);
+        }
+    }
+    if constexpr (Reading.Linted) {
+        Lint->ValueRead(value, Lexer.Mark(tokens));
+    }
+    Lexer.NextToken(tokens);
+}
+
+// The value of a "wad" key names the WAD files of the map, each handed to
+// the catalogue once the token after the value has been read.
+template <TMapSyntaxChecker::TReading Reading>
+void TMapSyntaxChecker::WadValue(TTokenCursor& tokens) {
+    WadText.assign(Lexer.Token(tokens));
+    if (ToolRun) {
+        WadPlace = CurrentPlace(tokens);
+        WadExcerpt = TokenLineExcerpt(tokens);
+    }
+    Value<Reading>(tokens);
+    // The file name is the text between the quotes.
+    const std::string_view fileName = std::string_view(WadText).substr(1, WadText.size() - 2);
+    if constexpr (Reading.Dialect == TMapDialect::Modern) {
+        AddWadFiles(fileName);
+    } else {
+        AddWadFile(fileName);
+    }
 }
 
 // The value of a modern map's "wad" key lists file names separated by ";",
@@ -264,214 +300,177 @@ void TMapSyntaxChecker::AddWadFile(std::string_view fileName) {
     }
 }
 
-void TMapSyntaxChecker::Value() {
-    if (Modern && TokenIs(EmptyValue)) {
-        if (Lint != nullptr) {
-            Lint->ValueRead();
-        }
-        NextToken();
-        return;
-    }
-    if (Token().size() <= 2) {
-        RaiseFatalError("Starting value.", "<Value>");
-    }
-    if (Token().front() != '"') {
-        RaiseFatalError("Starting value.", DoubleQuote);
-    }
-    if (Token().back() != '"') {
-        RaiseFatalError("Ending value.", DoubleQuote);
-    }
-    if (Lint != nullptr) {
-        Lint->ValueRead();
-    }
-    NextToken();
-}
-
-void TMapSyntaxChecker::Brush_List() {
-    while (TokenIs('{')) {
+template <TMapSyntaxChecker::TReading Reading>
+void TMapSyntaxChecker::Brush_List(TTokenCursor& tokens) {
+    while (TokenIs(tokens, '{')) {
         try {
-            BrushOfItsReading();
+            tokens = Brush<Reading>(tokens);
         } catch (const ESyntaxError&) {
-            if (Lint != nullptr) {
+            if constexpr (Reading.Linted) {
                 Lint->BrushBroken();
             }
             // A recovery that keeps failing would report the same brush forever.
             if (Errors > LoopLimit) {
-                RaiseEndOfCheck(LoopDetected);
+                RaiseEndOfCheck(Reached, LoopDetected);
             }
-            SkipTo('}');
-            NextToken();
+            tokens = Reached;
+            SkipTo(tokens, '}');
+            Lexer.NextToken(tokens);
             ReportPendingError();
         }
     }
 }
 
-// The reading of a brush is chosen once for it, so that the grammar of its
-// planes is built for each dialect and for the checks beyond the grammar or
-// none, and tests neither per token.
-void TMapSyntaxChecker::BrushOfItsReading() {
-    if (Lint != nullptr) {
-        Modern ? Brush<true, TMapDialect::Modern>() : Brush<true, TMapDialect::Classic>();
-    } else {
-        Modern ? Brush<false, TMapDialect::Modern>() : Brush<false, TMapDialect::Classic>();
-    }
-}
-
-template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Brush() {
-    if constexpr (Linted) {
+// The cursor is the brush's own value, so that it stays in registers through
+// the loop of the planes; an error leaves its place in Reached.
+template <TMapSyntaxChecker::TReading Reading>
+[[gnu::noinline]] TTokenCursor TMapSyntaxChecker::Brush(TTokenCursor tokens) {
+    if constexpr (Reading.Linted) {
         Lint->BrushBegin();
     }
-    NextToken();
-    Plane_List<Linted, Dialect>();
-    Expect("Ending brush.", '}');
+    Lexer.NextToken(tokens);
+    Plane_List<Reading>(tokens);
+    Expect(tokens, EndingBrush, '}');
     ++Brushes;
-    if constexpr (Linted) {
+    if constexpr (Reading.Linted) {
         Lint->BrushComplete();
     }
+    return tokens;
 }
 
 // The planes of a brush: the four that it needs, then as many as follow.
-// One loop, into which the grammar of a plane is built once.
-template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::Plane_List() {
-    for (int plane = 0; plane < MinimumPlanes || TokenIs('('); ++plane) {
-        PlaneOfItsReading<Linted, Dialect>();
+// One loop, into which the grammar of a plane is built once. A plane steps
+// from token to token without a look for the index's end: its tests find
+// the end (TokenIs, TokenIsNum).
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Plane_List(TTokenCursor& tokens) {
+    for (int plane = 0; plane < MinimumPlanes || TokenIs(tokens, '('); ++plane) {
+        Plane<Reading>(tokens);
     }
 }
 
-// A plane whose tokens the index holds is read from token to token without
-// a look for the index's end; one that would need a read (the reading may
-// not wait for a pipe's writer before it has to) is read as any tokens are,
-// out of the loop of the planes.
-template <bool Linted, TMapDialect Dialect>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::PlaneOfItsReading() {
-    if (Lexer.KeepTokensAhead(PlaneTokensAhead<Dialect>)) [[likely]] {
-        Plane<TPlaneReading<Linted, Dialect, true>>();
-    } else {
-        PlaneNotHeld<Linted, Dialect>();
-    }
-}
-
-template <bool Linted, TMapDialect Dialect> void TMapSyntaxChecker::PlaneNotHeld() {
-    Plane<TPlaneReading<Linted, Dialect, false>>();
-}
-
-template <typename TReading> KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Plane() {
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Plane(TTokenCursor& tokens) {
     // Where the points' values go: the checks beyond the grammar take them.
     [[maybe_unused]] TBrushPlanes::TPoints unread;
     double* points = unread.data();
-    if constexpr (TReading::Linted) {
-        points = Lint->PlaneBegin().data();
+    // A plane begins with the tokens read before it dropped, where the one
+    // before has had the index go on behind them.
+    TTokenCursor plane = tokens;
+    if (plane.PastIndex()) [[unlikely]] {
+        plane = Lexer.IndexUpTo(plane);
     }
-    TReading reading{typename TReading::TTokens(Lexer)};
-    Point(reading, points);
-    Point(reading, points + 3);
-    Point(reading, points + 6);
-    Texture(reading);
-    Alignment(reading);
-    Flag(reading);
-    Flag(reading);
-    Surface(reading);
-    reading.Tokens.Leave();
+    if constexpr (Reading.Linted) {
+        points = Lint->PlaneBegin(Lexer.Mark(plane)).data();
+    }
+    Point<Reading>(plane, points);
+    Point<Reading>(plane, points + 3);
+    Point<Reading>(plane, points + 6);
+    Texture<Reading>(plane);
+    Alignment<Reading>(plane);
+    Flag(plane);
+    Flag(plane);
+    Surface<Reading>(plane);
+    tokens = plane;
     ++Planes;
-    if constexpr (TReading::Linted) {
+    if constexpr (Reading.Linted) {
         Lint->PlaneComplete();
     }
 }
 
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(TReading& reading, double* coordinates) {
-    ExpectIn(reading, "Starting point.", '(');
-    Coordinate(reading, coordinates[0]);
-    Coordinate(reading, coordinates[1]);
-    Coordinate(reading, coordinates[2]);
-    ExpectIn(reading, "Ending point.", ')');
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Point(TTokenCursor& tokens, double* coordinates) {
+    ExpectInPlane(tokens, StartingPoint, '(');
+    Coordinate<Reading>(tokens, coordinates[0]);
+    Coordinate<Reading>(tokens, coordinates[1]);
+    Coordinate<Reading>(tokens, coordinates[2]);
+    ExpectInPlane(tokens, EndingPoint, ')');
 }
 
 // A number of a point; its value is taken while its text is at hand, as the
 // reading may move the text on. Short digits, the numbers of most maps, are
 // numbers in either dialect and are read without the number rule's test.
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate(TReading& reading,
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate(TTokenCursor& tokens,
                                                             [[maybe_unused]] double& value) {
-    auto& tokens = reading.Tokens;
-    if constexpr (TReading::Linted) {
+    if constexpr (Reading.Linted) {
         static_assert(!FitsDigitsWord(ShortestLimitedDigits));
-        const std::size_t length = tokens.TokenLength();
-        if (tokens.Class() == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
-            value = DigitsValue(tokens.FirstEightBytes(), length);
-            tokens.NextToken();
+        const std::size_t length = Lexer.TokenLength(tokens);
+        if (Lexer.Class(tokens) == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
+            value = DigitsValue(Lexer.FirstEightBytes(tokens), length);
+            tokens.Skip();
             return;
         }
     }
-    if (!TokenIsNum<TReading::Dialect>(tokens)) {
-        RaisePlaneError(reading, "", "<Num>");
+    if (!TokenIsNum<Reading.Dialect>(tokens)) {
+        RaiseError(tokens.At, tokens.Last, NumberWhat, NumExpected);
     }
-    if constexpr (TReading::Linted) {
-        value = NumberValue(tokens.Token());
+    if constexpr (Reading.Linted) {
+        value = NumberValue(Lexer.Token(tokens));
     }
-    tokens.NextToken();
+    tokens.Skip();
 }
 
 // The texture's offsets and rotation; a modern map may give two texture axes
 // (Valve 220) in place of the offsets.
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment(TReading& reading) {
-    if (TReading::Dialect == TMapDialect::Modern && reading.Tokens.TokenIsByte('[')) {
-        Axis(reading);
-        Axis(reading);
-        Num(reading);
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment(TTokenCursor& tokens) {
+    if (Reading.Dialect == TMapDialect::Modern && TokenIs(tokens, '[')) {
+        Axis<Reading>(tokens);
+        Axis<Reading>(tokens);
+        Num<Reading>(tokens);
     } else {
-        Num(reading);
-        Num(reading);
-        Num(reading);
+        Num<Reading>(tokens);
+        Num<Reading>(tokens);
+        Num<Reading>(tokens);
     }
 }
 
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis(TReading& reading) {
-    ExpectIn(reading, "Starting texture axis.", '[');
-    Num(reading);
-    Num(reading);
-    Num(reading);
-    Num(reading);
-    ExpectIn(reading, "Ending texture axis.", ']');
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Axis(TTokenCursor& tokens) {
+    ExpectInPlane(tokens, StartingAxis, '[');
+    Num<Reading>(tokens);
+    Num<Reading>(tokens);
+    Num<Reading>(tokens);
+    Num<Reading>(tokens);
+    ExpectInPlane(tokens, EndingAxis, ']');
 }
 
 // Quake 2's content flags, surface flags and value, which a modern map may
 // give after the flags.
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface(TReading& reading) {
-    if (TReading::Dialect == TMapDialect::Modern && TokenIsNum<TReading::Dialect>(reading.Tokens)) {
-        if constexpr (TReading::Linted) {
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Surface(TTokenCursor& tokens) {
+    if (Reading.Dialect == TMapDialect::Modern && TokenIsNum<Reading.Dialect>(tokens)) {
+        if constexpr (Reading.Linted) {
             Lint->SurfaceNumbersBegin();
         }
-        Num(reading);
-        Num(reading);
-        Num(reading);
+        Num<Reading>(tokens);
+        Num<Reading>(tokens);
+        Num<Reading>(tokens);
     }
 }
 
-// The checks beyond the grammar and the catalogue ask the lexer of the
-// texture, and may have it read on.
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture(TReading& reading) {
-    if (TReading::Linted || TextureCatalogue != nullptr) {
-        reading.Tokens.Leave();
-        if constexpr (TReading::Linted) {
-            Lint->TextureRead();
+// Any token is a texture; its text is read only where the checks beyond the
+// grammar or the catalogue want it.
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Texture(TTokenCursor& tokens) {
+    if (Reading.Linted || TextureCatalogue != nullptr) {
+        IndexToken(tokens);
+        if constexpr (Reading.Linted) {
+            Lint->TextureRead(Lexer.Token(tokens), Lexer.Mark(tokens));
         }
         if (TextureCatalogue != nullptr) {
-            LookUpTexture();
+            LookUpTexture(tokens);
         }
-        reading.Tokens.Resume();
     }
-    reading.Tokens.NextToken();
+    tokens.Skip();
 }
 
-void TMapSyntaxChecker::LookUpTexture() {
-    if (!IsTextureKnown(Token())) {
+void TMapSyntaxChecker::LookUpTexture(TTokenCursor tokens) {
+    const std::string_view texture = Lexer.Token(tokens);
+    if (!IsTextureKnown(texture)) {
         Warning(TDiagnosticKind::TextureNotFound,
-                std::string(TextureNotFound) + std::string(Token()) + "'");
+                std::string(TextureNotFound) + std::string(texture) + "'", tokens);
     }
 }
 
@@ -482,137 +481,146 @@ bool TMapSyntaxChecker::AskCatalogueAbout(std::string_view name) {
     return known;
 }
 
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag(TReading& reading) {
-    reading.Tokens.NextToken();
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Flag(TTokenCursor& tokens) {
+    tokens.Skip();
 }
 
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num(TReading& reading) {
-    if (!TokenIsNum<TReading::Dialect>(reading.Tokens)) {
-        RaisePlaneError(reading, "", "<Num>");
+template <TMapSyntaxChecker::TReading Reading>
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Num(TTokenCursor& tokens) {
+    if (!TokenIsNum<Reading.Dialect>(tokens)) {
+        RaiseError(tokens.At, tokens.Last, NumberWhat, NumExpected);
     }
-    reading.Tokens.NextToken();
+    tokens.Skip();
+}
+
+// --- Tests of tokens ---------------------------------------------------------
+
+// A test that fails on a lookahead sentinel has the index read up to the
+// token that the cursor stands for, and asks again.
+// The cursor's place stays, so that the grammar of a plane steps on from it
+// by counts that the compiler knows.
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::FailsInIndex(TTokenCursor& tokens) {
+    if (!tokens.PastIndex()) [[likely]] {
+        return true;
+    }
+    tokens.Last = Lexer.IndexAhead(tokens.At);
+    return false;
+}
+
+// A token is read only once the index holds it.
+KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::IndexToken(TTokenCursor& tokens) {
+    if (tokens.PastIndex()) [[unlikely]] {
+        tokens.Last = Lexer.IndexAhead(tokens.At);
+    }
+}
+
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(TTokenCursor& tokens, char expected) {
+    if (Lexer.TokenIsByte(tokens, expected)) {
+        return true;
+    }
+    return !FailsInIndex(tokens) && Lexer.TokenIsByte(tokens, expected);
+}
+
+template <TMapDialect NumberDialect>
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum(TTokenCursor& tokens) {
+    if (IsNum<NumberDialect>(tokens)) {
+        return true;
+    }
+    return !FailsInIndex(tokens) && IsNum<NumberDialect>(tokens);
 }
 
 // The class decides the usual numbers before their text is looked at.
-template <TMapDialect Dialect, typename TTokens>
-KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum(const TTokens& tokens) {
-    constexpr bool ModernDialect = Dialect == TMapDialect::Modern;
-    const TTokenClass tokenClass = tokens.Class();
-    if (ModernDialect
-            ? tokenClass <= TTokenClass::Decimal
-            : tokenClass == TTokenClass::Digits && tokens.TokenLength() < ShortestLimitedDigits) {
+template <TMapDialect NumberDialect>
+KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::IsNum(TTokenCursor tokens) const {
+    constexpr bool ModernDialect = NumberDialect == TMapDialect::Modern;
+    const TTokenClass tokenClass = Lexer.Class(tokens);
+    if (ModernDialect ? tokenClass <= TTokenClass::Decimal
+                      : tokenClass == TTokenClass::Digits &&
+                            Lexer.TokenLength(tokens) < ShortestLimitedDigits) {
         return true;
     }
     if constexpr (ModernDialect) {
         // Of the other classes only "$" text is a number: the token after a
         // plane's flags, a bracket mostly, is told at once.
         if (tokenClass >= TTokenClass::Other &&
-            (tokenClass != TTokenClass::Other || tokens.FirstByte() != '$')) {
+            (tokenClass != TTokenClass::Other || Lexer.FirstByte(tokens) != '$')) {
             return false;
         }
     }
-    return ModernDialect ? IsModernNumber(tokens.Token(), tokenClass)
-                         : IsClassicNumber(tokens.Token(), tokenClass);
+    return ModernDialect ? IsModernNumber(Lexer.Token(tokens), tokenClass)
+                         : IsClassicNumber(Lexer.Token(tokens), tokenClass);
 }
 
-// --- Reading and raising ---------------------------------------------------
+// --- Expectations and errors -------------------------------------------------
 
-KESTRELX_PLANE_OPERATION std::string_view TMapSyntaxChecker::Token() const {
-    return Lexer.Token();
-}
-
-void TMapSyntaxChecker::NextToken() {
-    Lexer.NextToken();
-}
-
-KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIs(char expected) const {
-    return Lexer.TokenIsByte(expected);
-}
-
-void TMapSyntaxChecker::Expect(std::string_view what, char expected) {
-    if (!TokenIs(expected)) {
-        RaiseError(what, ByteText(expected));
+void TMapSyntaxChecker::Expect(TTokenCursor& tokens, std::string_view what, char expected) {
+    if (!TokenIs(tokens, expected)) {
+        RaiseError(tokens.At, tokens.Last, what, ByteText(expected));
     }
-    NextToken();
+    Lexer.NextToken(tokens);
 }
 
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::ExpectIn(TReading& reading, std::string_view what,
-                                                          char expected) {
-    if (!reading.Tokens.TokenIsByte(expected)) {
-        RaisePlaneError(reading, what, ByteText(expected));
+KESTRELX_PLANE_OPERATION void
+TMapSyntaxChecker::ExpectInPlane(TTokenCursor& tokens, std::string_view what, char expected) {
+    if (!TokenIs(tokens, expected)) {
+        RaiseError(tokens.At, tokens.Last, what, ByteText(expected));
     }
-    reading.Tokens.NextToken();
+    tokens.Skip();
 }
 
-void TMapSyntaxChecker::ExpectFatal(std::string_view what, char expected) {
-    if (!TokenIs(expected)) {
-        RaiseFatalError(what, ByteText(expected));
+void TMapSyntaxChecker::ExpectFatal(TTokenCursor& tokens, std::string_view what, char expected) {
+    if (!TokenIs(tokens, expected)) {
+        RaiseFatalError(tokens, what, ByteText(expected));
     }
-    NextToken();
+    Lexer.NextToken(tokens);
 }
 
-void TMapSyntaxChecker::RaiseError(std::string_view what, std::string_view expected) {
-    ComposeError(what, expected);
+void TMapSyntaxChecker::RaiseError(const std::uint32_t* at, const std::uint32_t* last,
+                                   std::string_view what, std::string_view expected) {
+    const TTokenCursor tokens{at, last};
+    ComposeError(tokens, what, expected);
+    Reached = tokens;
     PendingNote.clear();
     throw ESyntaxError();
 }
 
-// The lexer's place is the plane's where the error is composed. Built in,
-// so that the reading of the plane keeps its cursor in a register.
-template <typename TReading>
-KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::RaisePlaneError(const TReading& reading,
-                                                                 std::string_view what,
-                                                                 std::string_view expected) {
-    reading.Tokens.Leave();
-    RaiseError(what, expected);
-}
-
-void TMapSyntaxChecker::RaiseFatalError(std::string_view what, std::string_view expected) {
-    ComposeError(what, expected);
-    RaiseEndOfCheck(UnableToRecover);
+void TMapSyntaxChecker::RaiseFatalError(TTokenCursor tokens, std::string_view what,
+                                        std::string_view expected) {
+    ComposeError(tokens, what, expected);
+    RaiseEndOfCheck(tokens, UnableToRecover);
 }
 
 // Ends the check after the pending error, with the note that tells why.
-void TMapSyntaxChecker::RaiseEndOfCheck(std::string_view note) {
+void TMapSyntaxChecker::RaiseEndOfCheck(TTokenCursor tokens, std::string_view note) {
+    Reached = tokens;
     PendingNote.assign(note);
     throw ESyntaxError();
 }
 
-void TMapSyntaxChecker::ComposeError(std::string_view what, std::string_view expected) {
+void TMapSyntaxChecker::ComposeError(TTokenCursor tokens, std::string_view what,
+                                     std::string_view expected) {
     ++Errors;
-    PendingError.Place = CurrentPlace();
+    PendingError.Place = CurrentPlace(tokens);
     std::string& message = PendingError.Message;
     message.assign(what);
     message.append(" '");
     message.append(expected);
     message.append("' expected but '");
-    message.append(Token());
+    message.append(Lexer.Token(tokens));
     message.append("' found.");
     PendingError.Excerpt.clear();
     switch (Sink.ExcerptWanted()) {
     case TExcerptKind::Classic:
         if (PendingError.Place->ClassicColumn != 0) {
-            PendingError.Excerpt = ClassicExcerpt(PendingError.Place->ClassicColumn);
+            PendingError.Excerpt = ClassicExcerpt(tokens, PendingError.Place->ClassicColumn);
         }
         break;
     case TExcerptKind::WholeLine:
-        PendingError.Excerpt = TokenLineExcerpt();
+        PendingError.Excerpt = TokenLineExcerpt(tokens);
         break;
     case TExcerptKind::None:
         break;
     }
-}
-
-// The current token's whole line, when the sink shows it and it is short
-// enough to show.
-std::string TMapSyntaxChecker::TokenLineExcerpt() const {
-    if (Sink.ExcerptWanted() != TExcerptKind::WholeLine) {
-        return {};
-    }
-    return Lexer.WholeLine(MaximumExcerptLine).value_or(std::string());
 }
 
 void TMapSyntaxChecker::ReportPendingError() {
@@ -623,18 +631,19 @@ void TMapSyntaxChecker::ReportPendingError() {
     }
 }
 
-void TMapSyntaxChecker::SkipTo(char text) {
+void TMapSyntaxChecker::SkipTo(TTokenCursor& tokens, char text) {
     // The skip looks at nothing but the token texts: nesting is not counted.
-    while (!TokenIs(text)) {
-        NextToken();
-        if (Token().empty()) {
-            RaiseEndOfCheck(UnableToRecover);
+    while (!TokenIs(tokens, text)) {
+        Lexer.NextToken(tokens);
+        if (Lexer.Token(tokens).empty()) {
+            RaiseEndOfCheck(tokens, UnableToRecover);
         }
     }
 }
 
-void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text) {
-    Warning(kind, text, CurrentPlace(), WarningExcerpt());
+void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text, TTokenCursor tokens) {
+    Warning(kind, text, CurrentPlace(tokens),
+            Sink.LinesOfWarningsWanted() ? TokenLineExcerpt(tokens) : std::string());
 }
 
 void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text,
@@ -643,44 +652,52 @@ void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text,
     ++Warnings;
 }
 
-std::string TMapSyntaxChecker::WarningExcerpt() const {
-    return Sink.LinesOfWarningsWanted() ? TokenLineExcerpt() : std::string();
-}
+// --- Places ------------------------------------------------------------------
 
 // The classic messages judge a token once the reading has passed it: a
 // token that ended its line is shown at column 0, and any other at the place
 // where the reading went on less its length and one.
-TDiagnosticPlace TMapSyntaxChecker::CurrentPlace() const {
-    const TLexicalAnalyser::TTokenPlace place = Lexer.Place();
+TDiagnosticPlace TMapSyntaxChecker::CurrentPlace(TTokenCursor tokens) const {
+    const TLexicalAnalyser::TTokenPlace place = Lexer.Place(tokens);
     TDiagnosticPlace result{place.Line, place.Column, place.Line, 0};
     if (Sink.LinesOfWarningsWanted()) {
-        result.CodePointColumn = Lexer.CodePointColumn();
+        result.CodePointColumn = Lexer.CodePointColumnAt(Lexer.Mark(tokens));
     }
     if (!place.NextLineBegun) {
         const std::int64_t column = place.Column + place.Consumed;
-        const std::int64_t start = column - 1 - static_cast<std::int64_t>(Token().size());
+        const std::int64_t start =
+            column - 1 - static_cast<std::int64_t>(Lexer.Token(tokens).size());
         result.ClassicColumn = start < 0 ? column - 1 : start;
     }
     return result;
 }
 
-TDiagnosticPlace TMapSyntaxChecker::CurrentStart() const {
-    const TLexicalAnalyser::TTokenStart start = Lexer.Start();
+TDiagnosticPlace TMapSyntaxChecker::CurrentStart(TTokenCursor tokens) const {
+    const TLexicalAnalyser::TTokenStart start = Lexer.Start(tokens);
     TDiagnosticPlace result{start.Line, start.Column, start.Line, start.Column};
     if (Sink.LinesOfWarningsWanted()) {
-        result.CodePointColumn = Lexer.CodePointColumn();
+        result.CodePointColumn = Lexer.CodePointColumnAt(Lexer.Mark(tokens));
     }
     return result;
 }
 
-std::string TMapSyntaxChecker::ClassicExcerpt(std::int64_t column) const {
+// The token's whole line, when the sink shows it and it is short enough to
+// show.
+std::string TMapSyntaxChecker::TokenLineExcerpt(TTokenCursor tokens) const {
+    if (Sink.ExcerptWanted() != TExcerptKind::WholeLine) {
+        return {};
+    }
+    return Lexer.WholeLine(tokens, MaximumExcerptLine).value_or(std::string());
+}
+
+std::string TMapSyntaxChecker::ClassicExcerpt(TTokenCursor tokens, std::int64_t column) const {
     std::int64_t marker = column;
     std::size_t from = 0;
     if (column > ExcerptLead) {
         from = static_cast<std::size_t>(column - ExcerptLead - 1);
         marker = ExcerptLead + 1;
     }
-    std::string excerpt = Lexer.LineBytes(from, ExcerptWidth);
+    std::string excerpt = Lexer.LineBytes(tokens, from, ExcerptWidth);
     const auto at = std::min(static_cast<std::size_t>(marker - 1), excerpt.size());
     excerpt.insert(at, ExcerptMarker);
     return excerpt;

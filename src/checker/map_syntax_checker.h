@@ -3,14 +3,15 @@
 // every warning and error as it goes. An error inside a brush is written once
 // the brush has been skipped, and the check goes on with the next brush.
 //
-// The tokens come from the token index of the reading, one after the other;
-// the grammar never goes back. Positions are asked for only when a message
-// is written.
+// The grammar owns one cursor over the token index of the reading
+// (TTokenCursor), which its operations pass on; it never goes back.
+// Positions are asked for only when a message is written.
 #pragma once
 
 #include "checker/texture_memo.h"
 #include "common/map_dialect.h"
 #include "diagnostics/diagnostic.h"
+#include "lexer/token_cursor.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // Checks the whole map. Errors in the map end here; every other failure
     // passes on to the caller.
     void Check();
+    // The line of the token at which the check stopped: after a check that
+    // read the whole map, the number of its lines.
+    std::int64_t LineNumber() const;
 
     // Counts are 64 bits wide so that no map, however large, can wrap them.
     std::int64_t Entities = 0;
@@ -59,39 +63,40 @@ public:
 private:
     enum class TKeyKind { ClassName, Wad, Other };
 
+    // How a map is read: in its dialect, and with the checks beyond the
+    // grammar, which take the planes' points and textures, or without them,
+    // which costs nothing more per plane. Chosen once per map, so that no
+    // token asks either again.
+    struct TReading {
+        TMapDialect Dialect;
+        bool Linted;
+    };
+    template <TReading Reading> void CheckIn();
+
     // The grammar.
-    void Map();
-    void Entity_List();
-    void Entity();
-    void Key_Value_List();
-    TKeyKind Key();
-    void Value();
-    // A brush is read in one of four ways, chosen once per brush: with the
-    // checks beyond the grammar (Linted), which take the planes' points and
-    // textures, or without them, which costs nothing more per plane; and in
-    // its dialect, which no token then asks again.
-    void Brush_List();
-    void BrushOfItsReading();
-    template <bool Linted, TMapDialect Dialect> void Brush();
-    template <bool Linted, TMapDialect Dialect> void Plane_List();
-    // A plane is read in the way of its brush, and with its tokens held in
-    // the index (Held) or not, chosen once per plane: a plane whose tokens
-    // the index holds goes from token to token without a look for its end,
-    // through a cursor of its own that its operations pass on.
-    template <bool LintedPlane, TMapDialect PlaneDialect, bool TokensHeld> struct TPlaneReading;
-    template <bool Linted, TMapDialect Dialect> void PlaneOfItsReading();
-    template <bool Linted, TMapDialect Dialect> [[gnu::noinline]] void PlaneNotHeld();
-    template <typename TReading> void Plane();
-    template <typename TReading> void Point(TReading& reading, double* coordinates);
-    template <typename TReading> void Coordinate(TReading& reading, double& value);
-    template <typename TReading> void Texture(TReading& reading);
-    void LookUpTexture();
-    template <typename TReading> void Alignment(TReading& reading);
-    template <typename TReading> void Axis(TReading& reading);
-    template <typename TReading> void Surface(TReading& reading);
-    template <typename TReading> void Flag(TReading& reading);
-    template <typename TReading> void Num(TReading& reading);
-    template <TMapDialect Dialect, typename TTokens> static bool TokenIsNum(const TTokens& tokens);
+    template <TReading Reading> void Map(TTokenCursor& tokens);
+    template <TReading Reading> void Entity_List(TTokenCursor& tokens);
+    template <TReading Reading> void Entity(TTokenCursor& tokens);
+    void WarnOfNoClassname(TTokenCursor tokens);
+    template <TReading Reading> void Key_Value_List(TTokenCursor& tokens);
+    template <TReading Reading> TKeyKind Key(TTokenCursor& tokens);
+    template <TReading Reading> void Value(TTokenCursor& tokens);
+    template <TReading Reading> void WadValue(TTokenCursor& tokens);
+    template <TReading Reading> void Brush_List(TTokenCursor& tokens);
+    template <TReading Reading> TTokenCursor Brush(TTokenCursor tokens);
+    template <TReading Reading> void Plane_List(TTokenCursor& tokens);
+    template <TReading Reading> void Plane(TTokenCursor& tokens);
+    template <TReading Reading> void Point(TTokenCursor& tokens, double* coordinates);
+    template <TReading Reading> void Coordinate(TTokenCursor& tokens, double& value);
+    template <TReading Reading> void Texture(TTokenCursor& tokens);
+    template <TReading Reading> void Alignment(TTokenCursor& tokens);
+    template <TReading Reading> void Axis(TTokenCursor& tokens);
+    template <TReading Reading> void Surface(TTokenCursor& tokens);
+    void Flag(TTokenCursor& tokens);
+    template <TReading Reading> void Num(TTokenCursor& tokens);
+
+    // Textures and WAD files.
+    void LookUpTexture(TTokenCursor tokens);
     bool IsTextureKnown(std::string_view name) {
         return TexturesAnswered.Holds(name) || AskCatalogueAbout(name);
     }
@@ -99,38 +104,40 @@ private:
     void AddWadFiles(std::string_view fileNames);
     void AddWadFile(std::string_view fileName);
 
-    // Reading and raising.
-    std::string_view Token() const;
-    void NextToken();
-    bool TokenIs(std::string_view expected) const { return Token() == expected; }
-    bool TokenIs(char expected) const;
-    void Expect(std::string_view what, char expected);
-    template <typename TReading>
-    void ExpectIn(TReading& reading, std::string_view what, char expected);
-    void ExpectFatal(std::string_view what, char expected);
-    [[noreturn]] void RaiseError(std::string_view what, std::string_view expected);
-    template <typename TReading>
-    [[noreturn]] void RaisePlaneError(const TReading& reading, std::string_view what,
+    // Tests of the token at the cursor, which see past the index's end.
+    bool FailsInIndex(TTokenCursor& tokens);
+    void IndexToken(TTokenCursor& tokens);
+    bool TokenIs(TTokenCursor& tokens, char expected);
+    template <TMapDialect NumberDialect> bool TokenIsNum(TTokenCursor& tokens);
+    template <TMapDialect NumberDialect> bool IsNum(TTokenCursor tokens) const;
+
+    // Expectations and errors. An error leaves the place of its token in
+    // Reached, where the recovery goes on.
+    void Expect(TTokenCursor& tokens, std::string_view what, char expected);
+    void ExpectInPlane(TTokenCursor& tokens, std::string_view what, char expected);
+    void ExpectFatal(TTokenCursor& tokens, std::string_view what, char expected);
+    [[noreturn]] [[gnu::noinline]] void RaiseError(const std::uint32_t* at,
+                                                   const std::uint32_t* last, std::string_view what,
+                                                   std::string_view expected);
+    [[noreturn]] void RaiseFatalError(TTokenCursor tokens, std::string_view what,
                                       std::string_view expected);
-    [[noreturn]] void RaiseFatalError(std::string_view what, std::string_view expected);
-    [[noreturn]] void RaiseEndOfCheck(std::string_view note);
-    void ComposeError(std::string_view what, std::string_view expected);
+    [[noreturn]] void RaiseEndOfCheck(TTokenCursor tokens, std::string_view note);
+    void ComposeError(TTokenCursor tokens, std::string_view what, std::string_view expected);
     void ReportPendingError();
-    void SkipTo(char text);
-    void Warning(TDiagnosticKind kind, std::string_view text);
+    void SkipTo(TTokenCursor& tokens, char text);
+    void Warning(TDiagnosticKind kind, std::string_view text, TTokenCursor tokens);
     void Warning(TDiagnosticKind kind, std::string_view text, const TDiagnosticPlace& place,
                  std::string excerpt);
-    std::string WarningExcerpt() const;
 
-    // Where the current token stands: the place of its first byte, and the
-    // place that the classic messages have always shown (column 0 for a
-    // token that ended its line, one early for a quoted token).
-    TDiagnosticPlace CurrentPlace() const;
-    // Where the current token begins, for a place that no classic message
-    // shows: without the look past the token that the classic column needs.
-    TDiagnosticPlace CurrentStart() const;
-    std::string ClassicExcerpt(std::int64_t column) const;
-    std::string TokenLineExcerpt() const;
+    // Where the token at the cursor stands: the place of its first byte,
+    // and the place that the classic messages have always shown (column 0
+    // for a token that ended its line, one early for a quoted token).
+    TDiagnosticPlace CurrentPlace(TTokenCursor tokens) const;
+    // Where the token begins, for a place that no classic message shows:
+    // without the look past the token that the classic column needs.
+    TDiagnosticPlace CurrentStart(TTokenCursor tokens) const;
+    std::string ClassicExcerpt(TTokenCursor tokens, std::int64_t column) const;
+    std::string TokenLineExcerpt(TTokenCursor tokens) const;
 
     TLexicalAnalyser& Lexer;
     TWadEntryChecker* WadChecker;
@@ -138,13 +145,14 @@ private:
     // none once a tool run has met trouble with a WAD file of the map.
     TWadEntryChecker* TextureCatalogue;
     TDiagnosticSink& Sink;
-    bool Modern;
+    TMapDialect Dialect;
     bool ToolRun;
     TMapLint* Lint;
 
     // The working state of one check. An error is composed when it is
     // raised, and reported once the recovery has passed the broken brush,
     // with the note that ends the check after it, if any.
+    TTokenCursor Reached;
     TDiagnostic PendingError;
     std::string PendingNote;
     TDiagnosticPlace EntityPlace;
@@ -152,7 +160,7 @@ private:
     std::string WadExcerpt;
     std::string EntityExcerpt;
     bool ClassnameSeen = false;
-    std::string WadValue;
+    std::string WadText;
     std::string LoweredTexture;
     TTextureMemo TexturesAnswered;
 };

@@ -120,11 +120,11 @@ int ListContents(const std::string& fileName, TMapDialect dialect, TLineWriter& 
     return ExitClean;
 }
 
-void WriteSummary(const TMapSyntaxChecker& checker, const TLexicalAnalyser& lexer,
-                  const TRunOptions& options, TLineWriter& output) {
+void WriteSummary(const TMapSyntaxChecker& checker, const TRunOptions& options,
+                  TLineWriter& output) {
     if (options.ShowCounts) {
         output.WriteLine("Checked:");
-        output.WriteLine(RightAligned(lexer.LineNumber(), CountFieldWidth) + " lines.");
+        output.WriteLine(RightAligned(checker.LineNumber(), CountFieldWidth) + " lines.");
         output.WriteLine(RightAligned(checker.Entities, CountFieldWidth) + " entities.");
         output.WriteLine(RightAligned(checker.Brushes, CountFieldWidth) + " brushes.");
         output.WriteLine(RightAligned(checker.Planes, CountFieldWidth) + " planes.");
@@ -163,7 +163,7 @@ int CheckMap(const std::string& fileName, TRunOptions options, TLineWriter& outp
         }
         checker.Check();
         if (!options.Silent) {
-            WriteSummary(checker, lexer, options, output);
+            WriteSummary(checker, options, output);
         }
         status = checker.Errors > 0 ? ExitErrors : checker.Warnings > 0 ? ExitWarnings : ExitClean;
     }

@@ -17,11 +17,19 @@ constexpr char CtrlZ = '\x1a';
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 
-// The bytes behind the data that may be read.
+// The bytes behind the data that may be read; the last of them, which are
+// never written, are the text of the lookahead sentinels.
 constexpr std::size_t Padding = 64;
-// Stage 1 indexes this many bytes at a time, so that the bytes and their
-// index are still in the cache when the grammar reads them.
-constexpr std::size_t IndexedAtOnce = 64 * 1024;
+constexpr std::size_t SentinelBytes = 8;
+// The entries that one step of the indexing may add to the index, with
+// room to spare: two for each byte, a NUL where a token begins being a
+// token of its own, and those that the kernels write beyond the last.
+constexpr std::size_t BoundsOfAStep = 2 * TLexicalAnalyser::IndexedAtOnce + 4096;
+// The bytes indexed at a time behind the tokens of a plane, and the tokens
+// that the index holds after the cursor when IndexUpTo leaves it, if the
+// window holds them.
+constexpr std::size_t IndexedAhead = 1024;
+constexpr std::size_t TokensAheadWanted = 1024;
 // Twice the window that reads of the default size keep.
 constexpr std::size_t LargestKeptWindow = 4 * TLexicalAnalyser::DefaultBlockSize;
 // Bytes kept before the next token when the window drops what has been
@@ -37,7 +45,9 @@ TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, TMapDialect dialec
                                    std::size_t blockSize)
     : Dialect(dialect), Input(std::make_unique<TMapInput>(fileName)),
       BlockSize(std::max<std::size_t>(blockSize, 1)), IndexBlocks(ChosenIndexBlocks()) {
-    IndexUntilAToken();
+    ReserveBounds();
+    IndexUntilTokens(1);
+    WriteSentinels();
 }
 
 TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect,
@@ -51,7 +61,9 @@ TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect
         Index = std::move(Memory->Index);
         Index.Clear();
     }
-    IndexUntilAToken();
+    ReserveBounds();
+    IndexUntilTokens(1);
+    WriteSentinels();
 }
 
 TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect)
@@ -63,7 +75,9 @@ TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect 
     text.copy(Window, text.size());
     DataEnd = text.size();
     InputEnded = true;
-    IndexUntilAToken();
+    ReserveBounds();
+    IndexUntilTokens(1);
+    WriteSentinels();
 }
 
 // The memory is kept for the next map but for a window that a long token
@@ -84,88 +98,121 @@ void TLexicalAnalyser::Close() {
 
 // --- Stage 1 -----------------------------------------------------------------
 
-// Past the last token indexed: more of the input is indexed, and read when
-// the window holds no more, until a token is complete. The end-of-input
-// token stays.
-void TLexicalAnalyser::Advance() {
+TTokenCursor TLexicalAnalyser::IndexUpTo(TTokenCursor tokens) {
+    std::size_t token = TokenNumber(tokens.At);
+    const std::size_t complete = Index.CompleteTokens();
     if (Finished) {
-        Current = Last;
-        return;
+        // The reading stays at the end-of-input token.
+        token = std::min(token, complete - 1);
     }
-    DropTokensBefore(Last + 2);
-    IndexUntilAToken();
+    RemoveSentinels();
+    const std::size_t read = std::min(token, complete);
+    DropTokensBefore(read);
+    token -= read;
+    ReserveBounds();
+    IndexUntilTokens(token + 1);
+    // After the short steps of IndexAhead, a step of what the window holds,
+    // which reads nothing.
+    if (Index.CompleteTokens() < token + TokensAheadWanted && ScanPos < DataEnd) {
+        IndexMore(IndexedAtOnce);
+    }
+    WriteSentinels();
+    const std::uint32_t* last = LastToken();
+    return {std::min<const std::uint32_t*>(Index.Bounds.data() + 2 * token, last), last};
 }
 
-void TLexicalAnalyser::IndexUntilAToken() {
-    while (Index.CompleteTokens() == 0) {
-        IndexMore();
+// The tokens before the cursor have been read, but they stay, and the
+// cursor with them: the index grows behind them, by short steps, which the
+// next IndexUpTo moves to its front at little cost. It grows by about one
+// plane's tokens, which the room kept by ReserveBounds holds without moving.
+const std::uint32_t* TLexicalAnalyser::IndexAhead(const std::uint32_t* at) {
+    const std::size_t token = TokenNumber(at);
+    if (token >= Index.CompleteTokens() && !Finished) {
+        if (Index.BoundCount + BoundsOfAStep > Index.Bounds.capacity()) {
+            throw EOutOfMemory();
+        }
+        RemoveSentinels();
+        IndexUntilTokens(token + 1, IndexedAhead);
+        WriteSentinels();
     }
-    Current = Index.Bounds.data();
-    Last = Current + 2 * (Index.CompleteTokens() - 1);
-    AheadEnd = Last;
+    return at - 2;
 }
 
-// The tokens before the given one are read: they leave the index, and the
-// rest, with a token begun but not ended, move to its front.
-void TLexicalAnalyser::DropTokensBefore(const std::uint32_t* unread) {
-    const auto read = static_cast<std::size_t>(unread - Index.Bounds.data());
-    const std::size_t tokensRead = read / 2;
+// Room for the index of twice what one step of the indexing finds, and
+// more: IndexAhead never moves the index.
+void TLexicalAnalyser::ReserveBounds() {
+    constexpr std::size_t Kept = 2 * BoundsOfAStep;
+    if (Index.Bounds.capacity() < Kept) {
+        Index.Bounds.reserve(Kept);
+    }
+}
+
+void TLexicalAnalyser::IndexUntilTokens(std::size_t count, std::size_t step) {
+    while (Index.CompleteTokens() < count && !Finished) {
+        IndexMore(step);
+    }
+}
+
+// The tokens before the given one have been read: they leave the index, and
+// the rest, with a token begun but not ended, move to its front.
+void TLexicalAnalyser::DropTokensBefore(std::size_t token) {
+    const std::size_t read = 2 * token;
     std::copy(Index.Bounds.begin() + static_cast<std::ptrdiff_t>(read),
               Index.Bounds.begin() + static_cast<std::ptrdiff_t>(Index.BoundCount),
               Index.Bounds.begin());
     Index.BoundCount -= read;
-    std::erase_if(Index.StoredTokens, [tokensRead](const TTokenIndex::TStoredToken& stored) {
-        return stored.Token < tokensRead;
+    std::erase_if(Index.StoredTokens, [token](const TTokenIndex::TStoredToken& stored) {
+        return stored.Token < token;
     });
     for (TTokenIndex::TStoredToken& stored : Index.StoredTokens) {
-        stored.Token -= static_cast<std::uint32_t>(tokensRead);
+        stored.Token -= static_cast<std::uint32_t>(token);
     }
 }
 
-// Count tokens from the current one on where the window holds them, the
-// tokens read before it dropped; up to the end of the input, with copies of
-// its token behind it.
-bool TLexicalAnalyser::IndexTokensAhead(std::size_t count) {
+// The sentinels are empty tokens of class Stored at a place of the window's
+// padding, whose bytes are zero: no byte test, no number test and no test of
+// a token's start accepts them. The begin of a token under way, whose entry
+// the first sentinel takes, is kept until the index goes on.
+void TLexicalAnalyser::WriteSentinels() {
+    const std::size_t first = 2 * Index.CompleteTokens();
+    if (Index.BoundCount > first) {
+        BeginUnderWay = Index.Bounds[first];
+    }
+    const std::size_t end = first + 2 * LookaheadSentinels;
+    if (Index.Bounds.size() < end) {
+        Index.Bounds.resize(end);
+    }
+    SentinelsWritten = true;
+    WriteSentinelBounds();
+}
+
+// Also when the window has grown, whose padding then lies elsewhere. Behind
+// the end-of-input token stand copies of it, which read as the end of the
+// input: the reading stays there.
+void TLexicalAnalyser::WriteSentinelBounds() {
+    const std::size_t first = 2 * Index.CompleteTokens();
     if (Finished) {
-        Current = std::min(Current, Last);
-        KeepEndOfInputAhead(count);
-        return true;
+        for (std::size_t copy = first; copy < first + 2 * LookaheadSentinels; copy += 2) {
+            Index.Bounds[copy] = Index.Bounds[first - 2];
+            Index.Bounds[copy + 1] = Index.Bounds[first - 1];
+        }
+        return;
     }
-    DropTokensBefore(Current);
-    while (Index.CompleteTokens() < count && !Finished && (ScanPos < DataEnd || InputEnded)) {
-        IndexMore();
-    }
-    Current = Index.Bounds.data();
-    Last = Current + 2 * (Index.CompleteTokens() - 1);
-    AheadEnd = Last;
-    if (Finished) {
-        KeepEndOfInputAhead(count);
-        return true;
-    }
-    return Index.CompleteTokens() >= count;
+    const auto place = static_cast<std::uint32_t>(Capacity + Padding - SentinelBytes);
+    std::fill_n(Index.Bounds.begin() + static_cast<std::ptrdiff_t>(first), 2 * LookaheadSentinels,
+                place);
+    Index.ClassAt.get()[place] = TTokenClass::Stored;
 }
 
-// Copies of the end-of-input token behind it, count at least: each reads as
-// the end of the input, where the reading stays.
-void TLexicalAnalyser::KeepEndOfInputAhead(std::size_t count) {
-    const auto last = static_cast<std::size_t>(Last - Index.Bounds.data());
-    const auto current = static_cast<std::size_t>(Current - Index.Bounds.data());
-    const std::size_t end = last + 2 * count;
-    if (Index.Bounds.size() < end + 2) {
-        Index.Bounds.resize(end + 2);
+void TLexicalAnalyser::RemoveSentinels() {
+    if (SentinelsWritten && Index.BoundCount % 2 != 0) {
+        Index.Bounds[Index.BoundCount - 1] = BeginUnderWay;
     }
-    std::uint32_t* const bounds = Index.Bounds.data();
-    for (std::size_t copy = last + 2; copy <= end; copy += 2) {
-        bounds[copy] = bounds[last];
-        bounds[copy + 1] = bounds[last + 1];
-    }
-    Current = bounds + current;
-    Last = bounds + last;
-    AheadEnd = bounds + end;
+    SentinelsWritten = false;
 }
 
-void TLexicalAnalyser::IndexMore() {
-    const std::size_t limit = std::min(DataEnd, ScanPos + IndexedAtOnce);
+void TLexicalAnalyser::IndexMore(std::size_t step) {
+    const std::size_t limit = std::min(DataEnd, ScanPos + step);
     if (ScanPos + KernelBlockBytes <= limit) {
         Index.MakeRoomFor(limit - ScanPos);
         ScanPos = IndexBlocks(Window, ScanPos, limit, Dialect, State, Index);
@@ -190,7 +237,7 @@ void TLexicalAnalyser::IndexMore() {
 // nothing follows it.
 void TLexicalAnalyser::IndexEndOfData() {
     // The byte behind the data may be left from bytes that the window has
-    // dropped; TokenIsByte reads it.
+    // dropped; TokenIsByte reads it behind the end-of-input token.
     Window[DataEnd] = '\0';
     Index.MakeRoomFor(1);
     ScanEndOfData(Window, DataEnd, State, Index);
@@ -246,6 +293,10 @@ void TLexicalAnalyser::DropReadBytes() {
         keepFrom = std::min<std::size_t>(keepFrom, Index.Bounds[Index.BoundCount - 1]);
     }
     keepFrom = keepFrom > KeptBefore ? keepFrom - KeptBefore : 0;
+    if (CountsCodePoints) {
+        // No character is cut in two, so that each part counts it right.
+        keepFrom = CharacterBoundaryAtOrBefore(keepFrom);
+    }
     if (keepFrom == 0 || DataEnd + BlockSize <= Capacity) {
         return;
     }
@@ -253,6 +304,9 @@ void TLexicalAnalyser::DropReadBytes() {
         MarkKeeper->ResolveMarks();
     }
     const auto lineEnds = static_cast<std::size_t>(LineEndsBefore(keepFrom));
+    if (CountsCodePoints) {
+        CountDroppedCodePoints(keepFrom, lineEnds);
+    }
     if (lineEnds > 0) {
         const std::size_t last = Index.LineEnds[lineEnds - 1];
         FirstLineBegin = WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));
@@ -296,6 +350,9 @@ void TLexicalAnalyser::Reserve(std::size_t bytes) {
     // A token of the data ends at most a byte behind it.
     Index.ReachWindow(capacity + Padding, DataEnd + 2);
     Window = Storage.get();
+    if (SentinelsWritten) {
+        WriteSentinelBounds();
+    }
 }
 
 // Reads until the window holds the data up to the given place, or the input
@@ -336,30 +393,30 @@ std::string_view TLexicalAnalyser::StoredTextOf(const std::uint32_t* token) cons
 
 // The place of the byte that ended the current token: a blank, a NUL, or the
 // end of the data.
-std::size_t TLexicalAnalyser::Terminator() const {
-    if (Class() == TTokenClass::Stored) {
-        const TTokenIndex::TStoredToken* stored = StoredTokenOf(Current);
-        return stored != nullptr ? stored->Terminator : TokenEnd();
+std::size_t TLexicalAnalyser::Terminator(const std::uint32_t* token) const {
+    if (ClassOf(token) == TTokenClass::Stored) {
+        const TTokenIndex::TStoredToken* stored = StoredTokenOf(token);
+        return stored != nullptr ? stored->Terminator : token[1];
     }
-    return TokenEnd();
+    return token[1];
 }
 
 // Where the reading goes on after the current token.
-std::size_t TLexicalAnalyser::After(bool& nextLineBegun) {
+std::size_t TLexicalAnalyser::After(const std::uint32_t* token, bool& nextLineBegun) {
     nextLineBegun = false;
-    const std::size_t begin = TokenBegin();
-    const std::size_t end = TokenEnd();
-    if (Finished && Current >= Last) {
+    const std::size_t begin = token[0];
+    const std::size_t end = token[1];
+    if (Finished && token >= LastToken()) {
         return begin;
     }
-    if (Class() == TTokenClass::Quoted && end > begin) {
+    if (ClassOf(token) == TTokenClass::Quoted && end > begin) {
         // Closed by its quote, or by a line feed inside its line.
         const char last = Window[end - 1];
         if ((end - begin >= 2 && last == '"') || (last == LineFeed && !EndsLine(LineFeed))) {
             return end;
         }
     }
-    const std::size_t terminator = Terminator();
+    const std::size_t terminator = Terminator(token);
     if (terminator == DataEnd && InputEnded) {
         return terminator;
     }
@@ -400,15 +457,15 @@ std::int64_t TLexicalAnalyser::LineBeginAfter(std::int64_t before) const {
     return WindowStart + static_cast<std::int64_t>(last + LineEndSize(last));
 }
 
-std::int64_t TLexicalAnalyser::LineNumber() const {
-    return LineEndsBeforeWindow + LineEndsBefore(TokenBegin()) + 1;
+std::int64_t TLexicalAnalyser::LineNumber(TTokenCursor tokens) const {
+    return LineEndsBeforeWindow + LineEndsBefore(tokens.At[0]) + 1;
 }
 
-TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place() {
+TLexicalAnalyser::TTokenPlace TLexicalAnalyser::Place(TTokenCursor tokens) {
     TTokenPlace place;
-    const std::size_t begin = TokenBegin();
-    const std::size_t after = After(place.NextLineBegun);
-    const TTokenStart start = Start();
+    const std::size_t begin = tokens.At[0];
+    const std::size_t after = After(tokens.At, place.NextLineBegun);
+    const TTokenStart start = Start(tokens);
     place.Line = start.Line;
     place.Column = start.Column;
     place.Consumed = static_cast<std::int64_t>(after - begin);
@@ -438,8 +495,8 @@ std::int64_t TLexicalAnalyser::LineEndsBeforeNear(std::size_t place) {
     return static_cast<std::int64_t>(at);
 }
 
-TLexicalAnalyser::TTokenStart TLexicalAnalyser::Start() {
-    return StartAt(Mark());
+TLexicalAnalyser::TTokenStart TLexicalAnalyser::Start(TTokenCursor tokens) {
+    return StartAt(Mark(tokens));
 }
 
 TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) {
@@ -447,8 +504,8 @@ TLexicalAnalyser::TTokenStart TLexicalAnalyser::StartAt(std::int64_t mark) {
     return {LineEndsBeforeWindow + before + 1, mark - LineBeginAfter(before) + 1};
 }
 
-std::string TLexicalAnalyser::LineBytes(std::size_t from, std::size_t count) {
-    const std::int64_t lineBegin = LineBeginOf(TokenBegin()) - WindowStart;
+std::string TLexicalAnalyser::LineBytes(TTokenCursor tokens, std::size_t from, std::size_t count) {
+    const std::int64_t lineBegin = LineBeginOf(tokens.At[0]) - WindowStart;
     // The window keeps the bytes that an excerpt shows before its token.
     const auto first = static_cast<std::size_t>(
         std::max<std::int64_t>(lineBegin + static_cast<std::int64_t>(from), 0));
@@ -504,10 +561,10 @@ void TLexicalAnalyser::CountDroppedCodePoints(std::size_t keepFrom, std::size_t 
 
 // Counted on from the last token asked about when it stands before this one
 // on the same line, so that many diagnostics on one long line cost as one.
-std::int64_t TLexicalAnalyser::CodePointColumn() {
-    const std::size_t begin = TokenBegin();
+std::int64_t TLexicalAnalyser::CodePointColumnAt(std::int64_t mark) {
+    const auto begin = static_cast<std::size_t>(mark - WindowStart);
     const std::int64_t lineBegin = LineBeginOf(begin);
-    const std::int64_t absolute = WindowStart + static_cast<std::int64_t>(begin);
+    const std::int64_t absolute = mark;
     std::int64_t from = std::max(lineBegin, WindowStart);
     std::int64_t counted = lineBegin < WindowStart ? CodePointsBeforeWindow : 0;
     if (CountedLineBegin == lineBegin && CountedPlace >= from && CountedPlace <= absolute) {
@@ -527,12 +584,12 @@ std::int64_t TLexicalAnalyser::CodePointColumn() {
     return counted + 1;
 }
 
-std::optional<std::string> TLexicalAnalyser::WholeLine(std::size_t longest) {
-    if (LineBeginOf(TokenBegin()) < WindowStart) {
+std::optional<std::string> TLexicalAnalyser::WholeLine(TTokenCursor tokens, std::size_t longest) {
+    if (LineBeginOf(tokens.At[0]) < WindowStart) {
         // Its first bytes are gone: the line is longer than the window keeps.
         return std::nullopt;
     }
-    std::string line = LineBytes(0, longest + 1);
+    std::string line = LineBytes(tokens, 0, longest + 1);
     if (line.size() > longest) {
         return std::nullopt;
     }

@@ -11,9 +11,12 @@
 // The reading has two stages. Stage 1, a kernel of vector code, finds the
 // tokens of a block of the input, their classes and the line ends, and
 // writes them to the token index (reading/token_index.h). Stage 2, the
-// grammar, reads the tokens from the index, one after the other, through
-// this class; it never goes back. Positions are computed from the index
-// only when a diagnostic needs them.
+// grammar, reads the tokens from the index, one after the other, with a
+// cursor of its own (lexer/token_cursor.h), which this class reads and moves
+// on when it runs past the index; it never goes back. Behind the last token
+// of the index stand lookahead sentinels, which no test of the grammar
+// accepts. Positions are computed from the index only when a diagnostic
+// needs them.
 //
 // The input is read into one window, which holds the part of the map that
 // the index refers to; it drops what has been read when it reads more, so
@@ -22,6 +25,7 @@
 #pragma once
 
 #include "common/map_dialect.h"
+#include "lexer/token_cursor.h"
 #include "reading/kernel_dispatch.h"
 #include "reading/token_index.h"
 
@@ -74,77 +78,70 @@ public:
     TLexicalAnalyser(const TLexicalAnalyser&) = delete;
     TLexicalAnalyser& operator=(const TLexicalAnalyser&) = delete;
 
-    // The current token; the empty token means end of input (or a NUL where
-    // a token begins, after which the tokens go on).
-    std::string_view Token() const { return TokenOf(Current); }
-    // Forced inline: the grammar of a plane, built into one function, is
-    // large enough that the compiler would otherwise call it for a load.
-    [[gnu::always_inline]] TTokenClass Class() const { return ClassOf(Current); }
-    // The bytes that the current token spans: its length, but for a token
-    // of class Stored, which spans at least one.
-    std::size_t TokenLength() const { return TokenLengthOf(Current); }
-    // The first eight bytes from the current token's first byte, the first
-    // in the lowest byte of the word: the window holds eight bytes from any
-    // token's start, those past the token's end of no set value. For number
-    // text read a word at a time.
-    std::uint64_t FirstEightBytes() const { return FirstEightBytesOf(Current); }
-    // The current token's first byte, of a token of the window's bytes
-    // (neither Stored nor empty).
-    char FirstByte() const { return Window[Current[0]]; }
-    // Whether the current token is the one byte given, a byte other than a
-    // slash, a NUL or a line end (of which a token of class Stored may span
-    // one) and a double quote (which begins a quoted token of more bytes).
-    bool TokenIsByte(char byte) const { return TokenOfIsByte(Current, byte); }
+    // The cursor at the first token.
+    TTokenCursor FirstToken() const { return {Index.Bounds.data(), LastToken()}; }
     // Goes on to the next token; at the end of the input it stays there.
-    void NextToken() {
-        if (Current < Last) {
-            Current += 2;
+    void NextToken(TTokenCursor& tokens) {
+        if (tokens.At < tokens.Last) {
+            tokens.At += 2;
         } else {
-            Advance();
+            tokens = IndexUpTo({tokens.At + 2, tokens.Last});
         }
     }
-    // Whether the index holds the current token and the count - 1 after it,
-    // or those up to the end of the input, whose token then stands for every
-    // token after it too: THeldTokens may then go on by count - 1 tokens
-    // without a look for the index's end. It indexes what the window holds
-    // but reads nothing, so that a check never waits for input it may not
-    // need. For the planes of a brush, whose tokens are many and read by a
-    // grammar that knows how many at most.
-    bool KeepTokensAhead(std::size_t count) {
-        if (static_cast<std::size_t>(AheadEnd - Current) >= 2 * (count - 1)) [[likely]] {
-            return true;
-        }
-        return IndexTokensAhead(count);
+    // The cursor moved to the token it stands for, with the index's last
+    // token: the tokens before it leave the index and the rest move to its
+    // front, and when the cursor stands past the tokens that the index holds
+    // (on a lookahead sentinel), the index goes on, reading more of the
+    // input only when the window holds no more, until that token is
+    // complete. At the end of the input it stands at the end-of-input token.
+    [[gnu::noinline]] TTokenCursor IndexUpTo(TTokenCursor tokens);
+    // The same for a cursor whose place must not move, as the grammar of a
+    // plane keeps it in a register and steps on from it by known counts:
+    // the index goes on behind the tokens it holds, and the cursor stays
+    // where it is. Returns the Last for the cursor, which stands before it,
+    // so that the next plane moves the cursor (IndexUpTo) and the index
+    // stays small.
+    [[gnu::noinline]] const std::uint32_t* IndexAhead(const std::uint32_t* at);
+    // The most steps that a grammar may take past the last token without a
+    // test: the sentinels behind it are more.
+    static constexpr std::size_t LookaheadSentinels = 8;
+    // Stage 1 indexes this many bytes at a time, so that the bytes and their
+    // index are still in the cache when the grammar reads them.
+    static constexpr std::size_t IndexedAtOnce = 64 * 1024;
+
+    // The token at the cursor; the empty token means end of input (or a NUL
+    // where a token begins, after which the tokens go on).
+    std::string_view Token(TTokenCursor tokens) const { return TokenOf(tokens.At); }
+    // Forced inline: the grammar of a brush's planes, built into one loop,
+    // is large enough that the compiler would otherwise call it for a load.
+    [[gnu::always_inline]] TTokenClass Class(TTokenCursor tokens) const {
+        return ClassOf(tokens.At);
     }
-    // The tokens that KeepTokensAhead has found held, read from the current
-    // one on as the lexer reads its own: for a grammar that reads them in a
-    // row, and keeps this cursor in a register where the lexer's own, a
-    // member, would be stored at every token (the compiler cannot tell it
-    // from the bytes of the window that the grammar reads). Leave hands the
-    // place reached back to the lexer, before anything else asks the lexer;
-    // Resume takes the lexer's place again after that. What a plane asks of
-    // the lexer reads nothing today, as the window holds the bytes up to the
-    // held tokens; a read would move the index, and Resume keeps the cursor
-    // right whatever was asked.
-    class THeldTokens {
-    public:
-        explicit THeldTokens(TLexicalAnalyser& lexer) : Lexer(lexer), Current(lexer.Current) {}
-        std::string_view Token() const { return Lexer.TokenOf(Current); }
-        [[gnu::always_inline]] TTokenClass Class() const { return Lexer.ClassOf(Current); }
-        std::size_t TokenLength() const { return Lexer.TokenLengthOf(Current); }
-        std::uint64_t FirstEightBytes() const { return Lexer.FirstEightBytesOf(Current); }
-        char FirstByte() const { return Lexer.Window[Current[0]]; }
-        bool TokenIsByte(char byte) const { return Lexer.TokenOfIsByte(Current, byte); }
-        void NextToken() { Current += 2; }
-        void Leave() const { Lexer.Current = Current; }
-        void Resume() { Current = Lexer.Current; }
+    // The bytes that the token spans: its length, but for a token of class
+    // Stored, which spans at least one.
+    [[gnu::always_inline]] std::size_t TokenLength(TTokenCursor tokens) const {
+        return TokenLengthOf(tokens.At);
+    }
+    // The first eight bytes from the token's first byte, the first in the
+    // lowest byte of the word: the window holds eight bytes from any token's
+    // start, those past the token's end of no set value. For number text
+    // read a word at a time.
+    [[gnu::always_inline]] std::uint64_t FirstEightBytes(TTokenCursor tokens) const {
+        return FirstEightBytesOf(tokens.At);
+    }
+    // The token's first byte, of a token of the window's bytes (neither
+    // Stored nor empty).
+    [[gnu::always_inline]] char FirstByte(TTokenCursor tokens) const {
+        return Window[tokens.At[0]];
+    }
+    // Whether the token is the one byte given, a byte other than a slash, a
+    // NUL or a line end (of which a token of class Stored may span one) and
+    // a double quote (which begins a quoted token of more bytes).
+    [[gnu::always_inline]] bool TokenIsByte(TTokenCursor tokens, char byte) const {
+        return TokenOfIsByte(tokens.At, byte);
+    }
 
-    private:
-        TLexicalAnalyser& Lexer;
-        const std::uint32_t* Current;
-    };
-
-    // Where the current token stands: its line, the 1-based column of its
+    // Where the token at the cursor stands: its line, the 1-based column of its
     // first byte, the bytes from its first byte to where the reading goes
     // on after it (a byte that ended it is passed over), and whether the
     // reading has gone on at the start of the next line, as it has after a
@@ -155,8 +152,8 @@ public:
         std::int64_t Consumed = 0;
         bool NextLineBegun = false;
     };
-    TTokenPlace Place();
-    // The line of the current token and the 1-based column of its first
+    TTokenPlace Place(TTokenCursor tokens);
+    // The line of the token and the 1-based column of its first
     // byte, as Place gives them, without its look ahead: for a check that
     // keeps the places of many tokens, of which few are reported. Quickest
     // when asked of tokens near one another, in the order of the map.
@@ -164,12 +161,14 @@ public:
         std::int64_t Line = 0;
         std::int64_t Column = 0;
     };
-    TTokenStart Start();
-    // A mark of the current token: its absolute place, whose start StartAt
+    TTokenStart Start(TTokenCursor tokens);
+    // A mark of the token: its absolute place, whose start StartAt
     // tells up to the next call of the mark keeper, which the reading makes
     // before its window forgets bytes. Costs nothing when asked, for a check
     // that marks every plane and reports few.
-    std::int64_t Mark() const { return WindowStart + static_cast<std::int64_t>(TokenBegin()); }
+    std::int64_t Mark(TTokenCursor tokens) const {
+        return WindowStart + static_cast<std::int64_t>(tokens.At[0]);
+    }
     TTokenStart StartAt(std::int64_t mark);
     class TMarkKeeper {
     public:
@@ -181,21 +180,22 @@ public:
     };
     // The keeper of marks to call, or none.
     void KeepMarksWith(TMarkKeeper* keeper) { MarkKeeper = keeper; }
-    std::int64_t LineNumber() const;
-    // Bytes of the current token's line from the given 0-based place, at
+    std::int64_t LineNumber(TTokenCursor tokens) const;
+    // Bytes of the token's line from the given 0-based place, at
     // most the given count, fewer where the line ends sooner. May read ahead.
     // The place is at most 4160 bytes before the token: of a long line, the
     // reading keeps no more before its token, and an excerpt needs 4096.
-    std::string LineBytes(std::size_t from, std::size_t count);
-    // The current token's whole line, without its end, when it is at most
+    std::string LineBytes(TTokenCursor tokens, std::size_t from, std::size_t count);
+    // The token's whole line, without its end, when it is at most
     // the given count of bytes long (at most 4096). May read ahead.
-    std::optional<std::string> WholeLine(std::size_t longest);
+    std::optional<std::string> WholeLine(TTokenCursor tokens, std::size_t longest);
     // From now on, the characters of a long line that the window drops are
     // counted, so that CodePointColumn holds on lines of any length.
     void CountCodePoints() { CountsCodePoints = true; }
-    // The current token's column counted in characters: each well-formed
-    // UTF-8 sequence before it on its line counts one, each other byte one.
-    std::int64_t CodePointColumn();
+    // The column counted in characters of the token that begins at the
+    // mark, which the window holds: each well-formed UTF-8 sequence before
+    // it on its line counts one, each other byte one.
+    std::int64_t CodePointColumnAt(std::int64_t mark);
 
     // The bytes that stage 1 has left to the byte-by-byte scan so far: few,
     // on maps as editors write them.
@@ -205,13 +205,20 @@ public:
     void Close();
 
 private:
-    void Advance();
-    void IndexUntilAToken();
-    void IndexMore();
+    void IndexUntilTokens(std::size_t count, std::size_t step = IndexedAtOnce);
+    std::size_t TokenNumber(const std::uint32_t* at) const {
+        return static_cast<std::size_t>(at - Index.Bounds.data()) / 2;
+    }
+    void IndexMore(std::size_t step);
     void IndexEndOfData();
-    void DropTokensBefore(const std::uint32_t* unread);
-    bool IndexTokensAhead(std::size_t count);
-    void KeepEndOfInputAhead(std::size_t count);
+    void DropTokensBefore(std::size_t token);
+    void ReserveBounds();
+    const std::uint32_t* LastToken() const {
+        return Index.Bounds.data() + 2 * (Index.CompleteTokens() - 1);
+    }
+    void WriteSentinels();
+    void WriteSentinelBounds();
+    void RemoveSentinels();
     void ReadMore();
     void ReadBehindData();
     void DropReadBytes();
@@ -221,14 +228,12 @@ private:
     void EnsureData(std::size_t end);
     std::string_view StoredTextOf(const std::uint32_t* token) const;
     const TTokenIndex::TStoredToken* StoredTokenOf(const std::uint32_t* token) const;
-    std::size_t Terminator() const;
-    std::size_t After(bool& nextLineBegun);
+    std::size_t Terminator(const std::uint32_t* token) const;
+    std::size_t After(const std::uint32_t* token, bool& nextLineBegun);
     std::int64_t LineEndsBefore(std::size_t place) const;
     std::int64_t LineEndsBeforeNear(std::size_t place);
-    // Where the current token begins and ends.
-    std::uint32_t TokenBegin() const { return Current[0]; }
-    std::uint32_t TokenEnd() const { return Current[1]; }
-    // Of the token whose bounds stand at the given place of the index.
+    // Of the token whose bounds stand at the given place of the index. A
+    // sentinel reads as an empty token of class Stored.
     std::string_view TokenOf(const std::uint32_t* token) const {
         if (ClassOf(token) == TTokenClass::Stored) {
             return StoredTextOf(token);
@@ -238,8 +243,10 @@ private:
     [[gnu::always_inline]] TTokenClass ClassOf(const std::uint32_t* token) const {
         return Index.ClassAt.get()[token[1]];
     }
-    std::size_t TokenLengthOf(const std::uint32_t* token) const { return token[1] - token[0]; }
-    std::uint64_t FirstEightBytesOf(const std::uint32_t* token) const {
+    [[gnu::always_inline]] std::size_t TokenLengthOf(const std::uint32_t* token) const {
+        return token[1] - token[0];
+    }
+    [[gnu::always_inline]] std::uint64_t FirstEightBytesOf(const std::uint32_t* token) const {
         std::uint64_t word = 0;
         std::memcpy(&word, Window + token[0], sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
@@ -247,7 +254,7 @@ private:
         }
         return word;
     }
-    bool TokenOfIsByte(const std::uint32_t* token, char byte) const {
+    [[gnu::always_inline]] bool TokenOfIsByte(const std::uint32_t* token, char byte) const {
         // A bracket stands before a space nearly always: its first two bytes
         // tell it without its length. The window holds a byte behind the
         // data, which is no space behind the end-of-input token.
@@ -299,14 +306,13 @@ private:
     std::size_t ScanPos = 0;
     TScanState State;
     TTokenIndex Index;
-    // The bounds of the current token and of the last one complete, in the
-    // index; the last is the end-of-input token once Finished, and copies of
-    // it follow, up to AheadEnd, for THeldTokens. Current stands at Last or
-    // before it, but after THeldTokens, which may take it to a copy.
-    const std::uint32_t* Current = nullptr;
-    const std::uint32_t* Last = nullptr;
-    const std::uint32_t* AheadEnd = nullptr;
+    // The last token is the end-of-input token.
     bool Finished = false;
+    // The lookahead sentinels stand behind the last token; the begin of the
+    // token under way, if any, whose entry the first of them covers, is
+    // kept here meanwhile.
+    bool SentinelsWritten = false;
+    std::uint32_t BeginUnderWay = 0;
     // Where Start last found its token among the line ends of the index:
     // the next token it is asked of is mostly a line or two further.
     std::size_t LineEndHint = 0;

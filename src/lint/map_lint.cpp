@@ -148,17 +148,15 @@ TMapLint::TKeyKind TMapLint::KindOfKey(std::string_view key) {
                : TKeyKind::Other;
 }
 
-void TMapLint::KeyRead() {
-    const std::string_view key = Lexer.Token();
+void TMapLint::KeyRead(std::string_view key, std::int64_t mark) {
     LastKey = KindOfKey(key);
     if (KeyRule && Keys.Remember(key)) {
-        Report(TDiagnosticKind::RepeatedKey, Quoted(RepeatedKeyText, Unquoted(key)),
-               CurrentPlace());
+        Report(TDiagnosticKind::RepeatedKey, Quoted(RepeatedKeyText, Unquoted(key)), PlaceAt(mark));
     }
 }
 
-void TMapLint::ValueRead() {
-    const std::string_view value = Unquoted(Lexer.Token());
+void TMapLint::ValueRead(std::string_view token, std::int64_t mark) {
+    const std::string_view value = Unquoted(token);
     switch (LastKey) {
     case TKeyKind::ClassName:
         ClassName.assign(value);
@@ -171,7 +169,7 @@ void TMapLint::ValueRead() {
         break;
     case TKeyKind::Target:
         if (!value.empty() && TargetRule) {
-            Targets.push_back({std::string(value), CurrentPlace()});
+            Targets.push_back({std::string(value), PlaceAt(mark)});
         }
         break;
     case TKeyKind::Other:
@@ -227,16 +225,16 @@ void TMapLint::BrushBroken() {
 
 // Most planes stand at the start of their line: only the others keep the
 // bytes before them.
-void TMapLint::KeepPlaneLine() {
-    PlaneCodePointColumns.push_back(Lexer.CodePointColumn());
+void TMapLint::KeepPlaneLine(std::int64_t mark) {
+    PlaneCodePointColumns.push_back(Lexer.CodePointColumnAt(mark));
 }
 
 // Whether the plane has Quake 2's surface numbers is known only at its end.
-void TMapLint::KeepLongTexture() {
+void TMapLint::KeepLongTexture(std::string_view texture, std::int64_t mark) {
     TexturePending = true;
     SurfaceNumbers = false;
-    Texture.assign(Unquoted(Lexer.Token()));
-    TextureWhere = CurrentPlace();
+    Texture.assign(Unquoted(texture));
+    TextureWhere = PlaceAt(mark);
 }
 
 void TMapLint::JudgeTexture() {
@@ -249,11 +247,11 @@ void TMapLint::JudgeTexture() {
 
 // --- Places and reports ------------------------------------------------------
 
-TMapLint::TKeptPlace TMapLint::CurrentPlace() {
-    const TLexicalAnalyser::TTokenStart start = Lexer.Start();
+TMapLint::TKeptPlace TMapLint::PlaceAt(std::int64_t mark) {
+    const TLexicalAnalyser::TTokenStart start = Lexer.StartAt(mark);
     TKeptPlace kept{{start.Line, start.Column, start.Line, start.Column}, {}};
     if (LinesWanted) {
-        kept.Place.CodePointColumn = Lexer.CodePointColumn();
+        kept.Place.CodePointColumn = Lexer.CodePointColumnAt(mark);
     }
     return kept;
 }

@@ -4,13 +4,13 @@
 // class that the game does not define or that has the wrong kind).
 //
 // The checker of a tool run calls a TMapLint at the moments of the map that
-// the checks need, each while the token that the moment names is the
-// lexer's current token; the lint keeps what it needs of the map and reports
-// its warnings to the sink of the map, each at the place of its token.
-// Places are computed only for what may be reported: a plane's place is
-// kept as a mark of the reading (TLexicalAnalyser::Mark) and turned into a
-// line and a column only when the plane is reported, or when the reading is
-// about to forget the bytes of the marks kept.
+// the checks need, with the token that the moment names and its mark (its
+// place in the map, TLexicalAnalyser::Mark); the lint keeps what it needs of
+// the map and reports its warnings to the sink of the map, each at the place
+// of its token. Places are computed only for what may be reported: a
+// plane's mark is turned into a line and a column only when the plane is
+// reported, or when the reading is about to forget the bytes of the marks
+// kept.
 #pragma once
 
 #include "diagnostics/diagnostic.h"
@@ -49,32 +49,30 @@ public:
     void EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt);
     // The entity's "}" has been matched.
     void EntityEnd();
-    // The current token is a key, then its value.
-    void KeyRead();
-    void ValueRead();
+    // A key, then its value.
+    void KeyRead(std::string_view key, std::int64_t mark);
+    void ValueRead(std::string_view value, std::int64_t mark);
     // The "{" of a brush.
     void BrushBegin();
     void BrushComplete();
     // The check of the brush stopped at an error, before it is written.
     void BrushBroken();
-    // The current token is a plane's first "(": returns where the plane's
-    // points are stored as they are read.
-    [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin() {
+    // A plane's first "(", at the mark: returns where the plane's points are
+    // stored as they are read.
+    [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin(std::int64_t mark) {
         if (!PlaneRules) {
             return UnjudgedPoints;
         }
-        PlaneMarks.push_back(Lexer.Mark());
+        PlaneMarks.push_back(mark);
         if (LinesWanted) {
-            KeepPlaneLine();
+            KeepPlaneLine(mark);
         }
         return Planes.AddPlane(PlaneMarks.size() - 1);
     }
-    // The current token is the plane's texture.
-    void TextureRead() {
-        // A token's text is no longer than the bytes it spans.
-        if (TextureRule && Lexer.TokenLength() > LongestWadTexture &&
-            Lexer.Token().size() > LongestWadTexture) {
-            KeepLongTexture();
+    // The plane's texture.
+    void TextureRead(std::string_view texture, std::int64_t mark) {
+        if (TextureRule && texture.size() > LongestWadTexture) {
+            KeepLongTexture(texture, mark);
         }
     }
     // The token after the plane's second flag begins Quake 2's surface
@@ -109,12 +107,12 @@ private:
     bool IsOn(TDiagnosticKind kind) const;
     static TKeyKind KindOfKey(std::string_view key);
     void ResolveMarks() override;
-    void KeepPlaneLine();
-    void KeepLongTexture();
+    void KeepPlaneLine(std::int64_t mark);
+    void KeepLongTexture(std::string_view texture, std::int64_t mark);
     void JudgeTexture();
     void JudgeEntityClass();
     void JudgeDefinedClass(const std::string& className);
-    TKeptPlace CurrentPlace();
+    TKeptPlace PlaceAt(std::int64_t mark);
     TKeptPlace PlaneStartPlace(std::size_t plane);
     void Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where);
 

@@ -2,6 +2,7 @@
 
 #include "checker/random_changes.h"
 #include "lexer/lexical_analyser.h"
+#include "lexer/token_walk.h"
 #include "reading/kernel_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -97,14 +98,15 @@ TEST(NumberText, TokenClassDecidesAsTheFullTests) {
             }
             for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
                 TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect);
+                testing::TTokenWalk walk(lexer);
                 for (const std::string& text : texts) {
-                    ASSERT_EQ(text, lexer.Token());
-                    const bool classic = IsClassicNumber(lexer.Token(), lexer.Class());
-                    const bool modern = IsModernNumber(lexer.Token(), lexer.Class());
+                    ASSERT_EQ(text, walk.Token());
+                    const bool classic = IsClassicNumber(walk.Token(), walk.Class());
+                    const bool modern = IsModernNumber(walk.Token(), walk.Class());
                     EXPECT_EQ(IsIntegerText(text), classic) << ::testing::PrintToString(text);
                     EXPECT_EQ(IsIntegerText(text) || IsDecimalText(text), modern)
                         << ::testing::PrintToString(text);
-                    lexer.NextToken();
+                    walk.NextToken();
                 }
             }
         }

@@ -58,7 +58,7 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
     return {output.Text(),
             {checker.Entities, checker.Brushes, checker.Planes, checker.Errors, checker.Warnings,
              checker.MapContinues},
-            lexer.LineNumber()};
+            checker.LineNumber()};
 }
 
 // The map read from memory.

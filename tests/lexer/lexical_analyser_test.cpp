@@ -1,4 +1,5 @@
 #include "lexer/lexical_analyser.h"
+#include "lexer/token_walk.h"
 
 #include "common/failures.h"
 #include "reading/map_input.h"
@@ -33,11 +34,12 @@ std::int64_t ColumnAfter(const TLexicalAnalyser::TTokenPlace& place) {
 // Every token up to and including the end-of-input token, which consumes
 // nothing.
 std::vector<TLexed> LexAll(TLexicalAnalyser& lexer) {
+    testing::TTokenWalk walk(lexer);
     std::vector<TLexed> tokens;
-    for (;; lexer.NextToken()) {
-        const TLexicalAnalyser::TTokenPlace place = lexer.Place();
-        tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
-        if (lexer.Token().empty() && place.Consumed == 0) {
+    for (;; walk.NextToken()) {
+        const TLexicalAnalyser::TTokenPlace place = walk.Place();
+        tokens.push_back({std::string(walk.Token()), place.Line, ColumnAfter(place)});
+        if (walk.Token().empty() && place.Consumed == 0) {
             return tokens;
         }
         if (tokens.size() > 10000) {
@@ -128,18 +130,19 @@ TEST(LexicalAnalyser, LineFeedAloneEndsALineInModernMaps) {
     };
     for (const TCase& c : cases) {
         TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, c.Input, TMapDialect::Modern);
+        testing::TTokenWalk walk(lexer);
         std::vector<TLexed> tokens;
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < c.Tokens.size(); ++i, lexer.NextToken()) {
-            const TLexicalAnalyser::TTokenPlace place = lexer.Place();
-            tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
+        for (std::size_t i = 0; i < c.Tokens.size(); ++i, walk.NextToken()) {
+            const TLexicalAnalyser::TTokenPlace place = walk.Place();
+            tokens.push_back({std::string(walk.Token()), place.Line, ColumnAfter(place)});
             // After a token that ended its line the next line is held, whose
             // bytes no message shows.
-            lines.push_back(place.NextLineBegun ? c.Lines[i] : lexer.LineBytes(0, 100));
+            lines.push_back(place.NextLineBegun ? c.Lines[i] : walk.LineBytes(0, 100));
         }
         EXPECT_EQ(c.Tokens, tokens) << "input: " << ::testing::PrintToString(c.Input);
         EXPECT_EQ(c.Lines, lines) << "input: " << ::testing::PrintToString(c.Input);
-        EXPECT_EQ("", lexer.Token()) << "input: " << ::testing::PrintToString(c.Input);
+        EXPECT_EQ("", walk.Token()) << "input: " << ::testing::PrintToString(c.Input);
     }
 }
 
@@ -250,11 +253,12 @@ TEST(LexicalAnalyser, StartColumnFollowsHowTheTokenEnded) {
 
 TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "a\r\n\r\n");
-    EXPECT_EQ("a", lexer.Token());
+    testing::TTokenWalk walk(lexer);
+    EXPECT_EQ("a", walk.Token());
     for (int i = 0; i < 3; ++i) {
-        lexer.NextToken();
-        EXPECT_EQ("", lexer.Token());
-        EXPECT_EQ(2, lexer.LineNumber());
+        walk.NextToken();
+        EXPECT_EQ("", walk.Token());
+        EXPECT_EQ(2, walk.LineNumber());
     }
 }
 
@@ -262,8 +266,9 @@ TEST(LexicalAnalyser, KeepsReturningTheEmptyTokenAtTheEnd) {
 // reads as one empty line.
 TEST(LexicalAnalyser, EmptyViewIsTheEmptyText) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, std::string_view());
-    EXPECT_EQ("", lexer.Token());
-    EXPECT_EQ(1, lexer.LineNumber());
+    testing::TTokenWalk walk(lexer);
+    EXPECT_EQ("", walk.Token());
+    EXPECT_EQ(1, walk.LineNumber());
 }
 
 TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
@@ -273,50 +278,52 @@ TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     EXPECT_EQ(expected, Tokens(text));
 }
 
-// The same tokens, gone on by THeldTokens wherever the index holds them
-// (KeepTokensAhead), as the planes of a brush are read. At the end of the
-// input, the tokens held after it read as its own and the reading stays.
-std::vector<TLexed> LexAllHeld(TLexicalAnalyser& lexer, std::size_t count) {
+// Every steps-th token, gone on to without a look for the index's end, as
+// the planes of a brush go on: a cursor on a lookahead sentinel reads as no
+// byte and no number, and is moved to its token before the token is read.
+// At the end of the input the reading stays.
+std::vector<TLexed> LexAllSkipping(TLexicalAnalyser& lexer, std::size_t steps) {
     std::vector<TLexed> tokens;
-    std::size_t held = 0;
+    TTokenCursor cursor = lexer.FirstToken();
     for (;;) {
-        const TLexicalAnalyser::TTokenPlace place = lexer.Place();
-        tokens.push_back({std::string(lexer.Token()), place.Line, ColumnAfter(place)});
-        if (lexer.Token().empty() && place.Consumed == 0) {
-            // Its class too: no number, whatever token ends where it stands.
-            const TTokenClass endClass = lexer.Class();
-            EXPECT_TRUE(lexer.KeepTokensAhead(count));
-            TLexicalAnalyser::THeldTokens heldTokens(lexer);
-            for (std::size_t ahead = 1; ahead < count; ++ahead) {
-                heldTokens.NextToken();
-                EXPECT_EQ(endClass, heldTokens.Class());
-                heldTokens.Leave();
-                const TLexicalAnalyser::TTokenPlace copy = lexer.Place();
-                EXPECT_EQ(tokens.back(),
-                          (TLexed{std::string(lexer.Token()), copy.Line, ColumnAfter(copy)}));
-                EXPECT_EQ(0, copy.Consumed);
+        if (cursor.PastIndex()) {
+            EXPECT_EQ(TTokenClass::Stored, lexer.Class(cursor));
+            EXPECT_FALSE(lexer.TokenIsByte(cursor, '('));
+            EXPECT_EQ(0U, lexer.FirstEightBytes(cursor));
+            cursor = lexer.IndexUpTo(cursor);
+        }
+        const TLexicalAnalyser::TTokenPlace place = lexer.Place(cursor);
+        tokens.push_back({std::string(lexer.Token(cursor)), place.Line, ColumnAfter(place)});
+        if (lexer.Token(cursor).empty() && place.Consumed == 0) {
+            for (std::size_t step = 0; step < steps; ++step) {
+                cursor.Skip();
             }
-            lexer.NextToken();
-            EXPECT_EQ(tokens.back().Token, lexer.Token());
-            EXPECT_EQ(tokens.back().LineNumber, lexer.Place().Line);
+            cursor = lexer.IndexUpTo(cursor);
+            EXPECT_EQ(tokens.back().Token, lexer.Token(cursor));
+            EXPECT_EQ(tokens.back().LineNumber, lexer.Place(cursor).Line);
             return tokens;
         }
-        if (held == 0 && lexer.KeepTokensAhead(count)) {
-            held = count - 1;
-        }
-        if (held > 0) {
-            --held;
-            TLexicalAnalyser::THeldTokens heldTokens(lexer);
-            heldTokens.NextToken();
-            heldTokens.Leave();
-        } else {
-            lexer.NextToken();
+        for (std::size_t step = 0; step < steps; ++step) {
+            cursor.Skip();
         }
         if (tokens.size() > 10000) {
             ADD_FAILURE() << "no end of input";
             return tokens;
         }
     }
+}
+
+// The tokens that LexAllSkipping reads of those given: every steps-th, and
+// the end-of-input token.
+std::vector<TLexed> EveryNth(const std::vector<TLexed>& tokens, std::size_t steps) {
+    std::vector<TLexed> chosen;
+    for (std::size_t at = 0; at < tokens.size(); at += steps) {
+        chosen.push_back(tokens[at]);
+    }
+    if ((tokens.size() - 1) % steps != 0) {
+        chosen.push_back(tokens.back());
+    }
+    return chosen;
 }
 
 // Reading a file in small pieces puts the end of the data read at every
@@ -350,20 +357,20 @@ TEST(LexicalAnalyser, BlockBoundariesChangeNothing) {
                     << "input: " << ::testing::PrintToString(input) << " block size " << blockSize
                     << " modern " << (dialect == TMapDialect::Modern);
                 lexer.Close();
-                // As a plane's tokens are held: a few, and as many as a
-                // modern plane reads.
-                for (const std::size_t count : {2U, 5U, 35U}) {
-                    TLexicalAnalyser held(path, dialect, blockSize);
-                    EXPECT_EQ(expected, LexAllHeld(held, count))
+                // As a plane goes on: one, two or three tokens at a time,
+                // each read only once a test has passed on it.
+                for (const std::size_t steps : {1U, 2U, 3U}) {
+                    TLexicalAnalyser skipping(path, dialect, blockSize);
+                    EXPECT_EQ(EveryNth(expected, steps), LexAllSkipping(skipping, steps))
                         << "input: " << ::testing::PrintToString(input) << " block size "
-                        << blockSize << " modern " << (dialect == TMapDialect::Modern) << ", held "
-                        << count;
-                    held.Close();
+                        << blockSize << " modern " << (dialect == TMapDialect::Modern) << ", steps "
+                        << steps;
+                    skipping.Close();
                 }
             }
             TLexicalAnalyser fromText(TLexicalAnalyser::FromText{}, input, dialect);
-            EXPECT_EQ(expected, LexAllHeld(fromText, 35))
-                << "input: " << ::testing::PrintToString(input) << ", held in memory";
+            EXPECT_EQ(EveryNth(expected, 3), LexAllSkipping(fromText, 3))
+                << "input: " << ::testing::PrintToString(input) << ", in memory";
         }
     }
 }
@@ -392,12 +399,11 @@ TEST(LexicalAnalyser, MemoryLeftByAMapChangesNothingForTheNext) {
         TLexicalAnalyser::TReusedMemory memory;
         for (const std::string& input : inputs) {
             const std::string path = folder.Write("reused.map", input);
-            for (const std::size_t count : {1U, 35U}) {
+            for (const std::size_t steps : {1U, 3U}) {
                 TLexicalAnalyser lexer(std::make_unique<TMapInput>(path), dialect, &memory);
-                EXPECT_TRUE(Lex(input, dialect) ==
-                            (count == 1 ? LexAll(lexer) : LexAllHeld(lexer, count)))
+                EXPECT_TRUE(EveryNth(Lex(input, dialect), steps) == LexAllSkipping(lexer, steps))
                     << "input of " << input.size() << " bytes, modern "
-                    << (dialect == TMapDialect::Modern) << ", held " << count;
+                    << (dialect == TMapDialect::Modern) << ", steps " << steps;
                 lexer.Close();
             }
         }
@@ -420,16 +426,17 @@ TEST(LexicalAnalyser, StartStandsWherePlaceStandsTheToken) {
             // Asked of every token, and of every third.
             for (const std::size_t every : {1U, 3U}) {
                 TLexicalAnalyser lexer(path, dialect, blockSize);
-                for (std::size_t token = 0; !lexer.Token().empty(); ++token, lexer.NextToken()) {
+                testing::TTokenWalk walk(lexer);
+                for (std::size_t token = 0; !walk.Token().empty(); ++token, walk.NextToken()) {
                     if (token % every != 0) {
                         continue;
                     }
-                    const TLexicalAnalyser::TTokenStart start = lexer.Start();
-                    const std::uint64_t word = lexer.FirstEightBytes();
-                    const TLexicalAnalyser::TTokenPlace place = lexer.Place();
+                    const TLexicalAnalyser::TTokenStart start = walk.Start();
+                    const std::uint64_t word = walk.FirstEightBytes();
+                    const TLexicalAnalyser::TTokenPlace place = walk.Place();
                     EXPECT_EQ(place.Line, start.Line) << token << " block size " << blockSize;
                     EXPECT_EQ(place.Column, start.Column) << token << " block size " << blockSize;
-                    EXPECT_EQ(static_cast<unsigned char>(lexer.Token().front()), word & 0xFF);
+                    EXPECT_EQ(static_cast<unsigned char>(walk.Token().front()), word & 0xFF);
                 }
                 lexer.Close();
             }
@@ -459,20 +466,22 @@ TEST(LexicalAnalyser, ReadsInPiecesAsFromTheText) {
 // An excerpt shows bytes of the current token's line, up to its end.
 TEST(LexicalAnalyser, LineBytesAreThoseOfTheTokensLine) {
     TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, "ab cd\r\nef gh");
-    EXPECT_EQ("ab cd", lexer.LineBytes(0, 50));
-    lexer.NextToken();
-    EXPECT_EQ("cd", lexer.LineBytes(3, 50));
-    EXPECT_EQ("b", lexer.LineBytes(1, 1));
-    EXPECT_EQ("", lexer.LineBytes(9, 50));
-    lexer.NextToken();
-    EXPECT_EQ("ef gh", lexer.LineBytes(0, 50));
-    EXPECT_EQ(2, lexer.LineNumber());
+    testing::TTokenWalk walk(lexer);
+    EXPECT_EQ("ab cd", walk.LineBytes(0, 50));
+    walk.NextToken();
+    EXPECT_EQ("cd", walk.LineBytes(3, 50));
+    EXPECT_EQ("b", walk.LineBytes(1, 1));
+    EXPECT_EQ("", walk.LineBytes(9, 50));
+    walk.NextToken();
+    EXPECT_EQ("ef gh", walk.LineBytes(0, 50));
+    EXPECT_EQ(2, walk.LineNumber());
 }
 
 TEST(LexicalAnalyser, MissingFileIsAnInOutFailure) {
     testing::TTempFolder folder;
     try {
         TLexicalAnalyser lexer((folder.Path() / "absent.map").string(), TMapDialect::Classic);
+        testing::TTokenWalk walk(lexer);
         FAIL() << "no failure";
     } catch (const EInOutError& failure) {
         EXPECT_EQ("File not found", failure.Message());

@@ -58,8 +58,8 @@ std::string BrushOfManyPlanes() {
 }
 
 TEST(MapLint, PlacesPlanesAlikeInReadsOfAnySize) {
-    const std::string map =
-        "{\r\n\"classname\" \"worldspawn\"\r\n" + BrushOfManyPlanes() + BrushOfManyPlanes() + "}\r\n";
+    const std::string map = "{\r\n\"classname\" \"worldspawn\"\r\n" + BrushOfManyPlanes() +
+                            BrushOfManyPlanes() + "}\r\n";
     const testing::TTempFolder folder;
     const std::string path = folder.Write("map.map", map);
     for (const bool linesWanted : {false, true}) {
@@ -70,6 +70,48 @@ TEST(MapLint, PlacesPlanesAlikeInReadsOfAnySize) {
             TLexicalAnalyser lexer(path, TMapDialect::Classic, blockSize);
             EXPECT_EQ(expected, LintedCheck(lexer, linesWanted)) << blockSize;
         }
+    }
+}
+
+// The column in characters of a diagnostic on a line far longer than the
+// reading keeps: the characters of the bytes that the reading has dropped
+// count too, also where a read ends inside a character.
+TEST(MapLint, CountsTheCharactersOfALineLongerThanTheReadingKeeps) {
+    constexpr int Keys = 200;
+    constexpr int CharactersOfAValue = 500;
+    std::string value;
+    for (int character = 0; character < CharactersOfAValue; ++character) {
+        value += "\xc3\xa9";
+    }
+    std::string line = "{";
+    for (int key = 0; key < Keys; ++key) {
+        line += " \"k" + std::to_string(key) + "\" \"" + value + "\"";
+    }
+    // A key given twice, then a token where the entity's "}" belongs.
+    const auto charactersBefore = [&line](std::size_t bytes) {
+        return static_cast<std::int64_t>(bytes) - std::int64_t{Keys} * CharactersOfAValue;
+    };
+    const auto keyByte = static_cast<std::int64_t>(line.size()) + 2;
+    const std::int64_t keyColumn = charactersBefore(line.size() + 1) + 1;
+    line += " \"k7\" \"v\"";
+    const auto errorByte = static_cast<std::int64_t>(line.size()) + 2;
+    const std::int64_t errorColumn = charactersBefore(line.size() + 1) + 1;
+    line += " x\r\n";
+    const testing::TTempFolder folder;
+    const std::string path = folder.Write("long.map", line);
+    for (const std::size_t blockSize : {997U, 4096U, 65536U}) {
+        TLexicalAnalyser lexer(path, TMapDialect::Classic, blockSize);
+        const auto kept = LintedCheck(lexer, true);
+        ASSERT_EQ(4U, kept.size()) << blockSize;
+        EXPECT_EQ(std::make_tuple(std::string("Key repeated : 'k7'"), std::int64_t{1}, keyByte,
+                                  keyColumn),
+                  kept[0])
+            << blockSize;
+        EXPECT_EQ(std::make_tuple(std::string("Ending entity. '}' expected but 'x' found."),
+                                  std::int64_t{1}, errorByte, errorColumn),
+                  kept[2])
+            << blockSize;
+        lexer.Close();
     }
 }
 

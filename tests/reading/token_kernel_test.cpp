@@ -2,6 +2,7 @@
 
 #include "checker/map_check.h"
 #include "lexer/lexical_analyser.h"
+#include "lexer/token_walk.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,11 @@ std::ostream& operator<<(std::ostream& out, const TReadToken& read) {
 std::vector<TReadToken> ReadAll(TLexicalAnalyser& lexer) {
     constexpr std::size_t MostTokens = 1000;
     std::vector<TReadToken> tokens;
-    for (; tokens.size() < MostTokens; lexer.NextToken()) {
-        const TLexicalAnalyser::TTokenPlace place = lexer.Place();
-        tokens.push_back({std::string(lexer.Token()), lexer.Class(), place});
-        if (lexer.Token().empty() && place.Consumed == 0) {
+    testing::TTokenWalk walk(lexer);
+    for (; tokens.size() < MostTokens; walk.NextToken()) {
+        const TLexicalAnalyser::TTokenPlace place = walk.Place();
+        tokens.push_back({std::string(walk.Token()), walk.Class(), place});
+        if (walk.Token().empty() && place.Consumed == 0) {
             break;
         }
     }
