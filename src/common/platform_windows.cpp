@@ -2,6 +2,7 @@
 // runtime's descriptors.
 #include "common/platform.h"
 
+#include "common/byte_search.h"
 #include "common/command_line_splitter.h"
 
 #include <climits>
@@ -90,3 +91,12 @@ bool WaitUntilReadable(int) {
 }
 
 } // namespace kestrelx
+
+// The linker sends every call of memchr, the program's and the C++ library's,
+// here (--wrap=memchr, src/common/CMakeLists.txt): the runtime's own searches
+// a byte at a time.
+extern "C" void* __wrap_memchr(const void* bytes, int byte, std::size_t count) {
+    const char* found = kestrelx::FindByte(static_cast<const char*>(bytes), count,
+                                           static_cast<char>(static_cast<unsigned char>(byte)));
+    return const_cast<char*>(found);
+}
