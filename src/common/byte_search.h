@@ -1,7 +1,7 @@
 // The search for one byte value in a run of bytes, a block of 64 bytes at a
 // time. The Windows build sends every call of memchr here
-// (platform_windows.cpp): the C runtimes that it may run on search a byte at
-// a time, and each read of a map is searched whole for a Ctrl-Z.
+// (platform_windows.cpp): the C runtime there may search a byte at a time
+// (Wine's does), and each read of a map is searched whole for a Ctrl-Z.
 #pragma once
 
 #include <cstddef>

@@ -93,8 +93,8 @@ bool WaitUntilReadable(int) {
 } // namespace kestrelx
 
 // The linker sends every call of memchr, the program's and the C++ library's,
-// here (--wrap=memchr, src/common/CMakeLists.txt): the runtime's own searches
-// a byte at a time.
+// here (--wrap=memchr, src/common/CMakeLists.txt): the runtime's own may
+// search a byte at a time.
 extern "C" void* __wrap_memchr(const void* bytes, int byte, std::size_t count) {
     const char* found = kestrelx::FindByte(static_cast<const char*>(bytes), count,
                                            static_cast<char>(static_cast<unsigned char>(byte)));
