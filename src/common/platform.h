@@ -1,6 +1,9 @@
-// The few services that differ between the platforms the program runs on.
+// The few services that differ between the platforms the program runs on,
+// each defined once for each platform: platform_posix.cpp and
+// platform_windows.cpp, of which the build takes one.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,5 +31,18 @@ struct TProgramParameters {
     std::vector<std::string> Parameters;
 };
 TProgramParameters ProgramParameters(int argc, char** argv);
+
+// The reading of a map through the system's file descriptors: unbuffered,
+// and in binary mode, the bytes as stored. A failure leaves its code in errno.
+
+// Opens the named file for reading only: its descriptor, or -1.
+int OpenForReading(const std::string& name);
+// Reads at most room bytes: the count read, 0 at the end of the input, or -1.
+long long ReadSome(int descriptor, char* bytes, std::size_t room);
+// Closes a descriptor that OpenForReading gave: 0, or -1.
+int CloseDescriptor(int descriptor);
+// Waits until a read from a descriptor that asked to wait has bytes to give,
+// or the end of the input: false when the wait itself failed.
+bool WaitUntilReadable(int descriptor);
 
 } // namespace kestrelx

@@ -1,19 +1,11 @@
 #include "reading/map_input.h"
 
 #include "common/failures.h"
+#include "common/platform.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdio>
 #include <string>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-#endif
 
 namespace kestrelx {
 
@@ -21,37 +13,12 @@ namespace {
 
 constexpr int StandardInput = 0;
 
-#ifdef _WIN32
-int OpenForReading(const std::string& name) {
-    return _open(name.c_str(), _O_RDONLY | _O_BINARY);
-}
-long long ReadSome(int descriptor, char* bytes, std::size_t room) {
-    constexpr std::size_t LargestRead = INT_MAX;
-    return _read(descriptor, bytes, static_cast<unsigned>(room < LargestRead ? room : LargestRead));
-}
-int CloseDescriptor(int descriptor) {
-    return _close(descriptor);
-}
-#else
-int OpenForReading(const std::string& name) {
-    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-}
-long long ReadSome(int descriptor, char* bytes, std::size_t room) {
-    return ::read(descriptor, bytes, room);
-}
-int CloseDescriptor(int descriptor) {
-    return ::close(descriptor);
-}
-#endif
-
 } // namespace
 
 TMapInput::TMapInput(std::string_view fileName) {
     if (fileName.empty()) {
         // Standard input must deliver the map's bytes as stored.
-#ifdef _WIN32
-        static_cast<void>(_setmode(StandardInput, _O_BINARY));
-#endif
+        UseBinaryMode(stdin);
         Descriptor = StandardInput;
         return;
     }
@@ -92,22 +59,13 @@ std::size_t TMapInput::Read(char* bytes, std::size_t room) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // A standard input opened non-blocking by whoever started the
             // program has nothing yet: the map is read as from any pipe.
-            WaitUntilReadable();
+            if (!WaitUntilReadable(Descriptor)) {
+                RaiseInOutError(LastErrorCode());
+            }
             continue;
         }
         RaiseInOutError(LastErrorCode());
     }
-}
-
-void TMapInput::WaitUntilReadable() {
-#ifndef _WIN32
-    pollfd readable{Descriptor, POLLIN, 0};
-    while (::poll(&readable, 1, -1) < 0) {
-        if (errno != EINTR) {
-            RaiseInOutError(LastErrorCode());
-        }
-    }
-#endif
 }
 
 } // namespace kestrelx

@@ -27,8 +27,6 @@ public:
     void Close();
 
 private:
-    void WaitUntilReadable();
-
     int Descriptor = -1;
     bool OwnsDescriptor = false;
 };

@@ -1,9 +1,12 @@
+// The platform services on Windows, through the Win32 API and the C
+// runtime's descriptors.
 #include "common/platform.h"
 
-#include <csignal>
-
-#ifdef _WIN32
+#include "common/byte_search.h"
 #include "common/command_line_splitter.h"
+
+#include <climits>
+#include <utility>
 
 #include <fcntl.h>
 #include <io.h>
@@ -16,20 +19,15 @@
 #endif
 #include <windows.h>
 
-#include <utility>
-#else
-#include <unistd.h>
-#endif
-
 namespace kestrelx {
-
-#ifdef _WIN32
 
 namespace {
 
 constexpr std::size_t FirstPathBuffer = MAX_PATH;
 // Windows paths never grow beyond this, whatever their prefix.
 constexpr std::size_t LongestPath = 32768;
+// The runtime's reads take a count of type unsigned int and return an int.
+constexpr std::size_t LargestRead = INT_MAX;
 
 // The running program's own file: the first word of the command line is only
 // what its caller chose to write there (often without ".exe").
@@ -75,32 +73,30 @@ TProgramParameters ProgramParameters(int, char**) {
     return result;
 }
 
-#else
-
-// The signal for a write to a pipe without a reader would end the process;
-// ignored, the write fails with EPIPE instead.
-void PrepareProcessSignals() {
-    std::signal(SIGPIPE, SIG_IGN);
+int OpenForReading(const std::string& name) {
+    return _open(name.c_str(), _O_RDONLY | _O_BINARY);
 }
 
-// POSIX streams never translate bytes.
-void UseBinaryMode(std::FILE*) {}
-
-bool StandardOutputIsTerminal() {
-    return isatty(STDOUT_FILENO) != 0;
+long long ReadSome(int descriptor, char* bytes, std::size_t room) {
+    return _read(descriptor, bytes, static_cast<unsigned>(room < LargestRead ? room : LargestRead));
 }
 
-TProgramParameters ProgramParameters(int argc, char** argv) {
-    TProgramParameters result;
-    if (argc > 0 && argv[0] != nullptr) {
-        result.ProgramPath = argv[0];
-    }
-    for (int i = 1; i < argc; ++i) {
-        result.Parameters.emplace_back(argv[i]);
-    }
-    return result;
+int CloseDescriptor(int descriptor) {
+    return _close(descriptor);
 }
 
-#endif
+// The runtime's reads wait for their bytes themselves: none asks to wait.
+bool WaitUntilReadable(int) {
+    return true;
+}
 
 } // namespace kestrelx
+
+// The linker sends every call of memchr, the program's and the C++ library's,
+// here (--wrap=memchr, src/common/CMakeLists.txt): the runtime's own may
+// search a byte at a time.
+extern "C" void* __wrap_memchr(const void* bytes, int byte, std::size_t count) {
+    const char* found = kestrelx::FindByte(static_cast<const char*>(bytes), count,
+                                           static_cast<char>(static_cast<unsigned char>(byte)));
+    return const_cast<char*>(found);
+}
