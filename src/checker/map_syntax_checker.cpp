@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::string_view UnableToRecover = "Unable to recover";
 constexpr std::string_view LoopDetected = "Possible loop detected. Stopping";
-constexpr std::string_view MapContinuesText = "Map seems to continue after last brush definition.";
-constexpr std::string_view ClassnameNotFound = "Classname not found in entity number : ";
-constexpr std::string_view TextureNotFound = "Texture not found : '";
+constexpr std::string_view MapContinuesText = MessageOf(TDiagnosticKind::MapContinues);
+constexpr std::string_view ClassnameNotFound = MessageOf(TDiagnosticKind::NoClassname);
+constexpr std::string_view TextureNotFound = MessageOf(TDiagnosticKind::TextureNotFound);
 
 // What each expectation names in its error, and the symbol it expected
 // where that is no byte. A number's error names nothing.

@@ -10,9 +10,6 @@ namespace {
 constexpr std::string_view ErrorPrefix = "***Error at : ";
 constexpr std::string_view WarningPrefix = " Warning at : ";
 constexpr std::string_view NotePrefix = "***";
-constexpr std::string_view NotFoundText = "Wadfile not found : ";
-constexpr std::string_view AddingText = "Adding wad file : ";
-constexpr std::string_view NonWadText = "Removing non-wadfile : ";
 
 // The position text: the line in a field of 5, the column in a field of 3.
 constexpr std::size_t LineFieldWidth = 5;
@@ -43,13 +40,10 @@ void TClassicRendering::Report(const TDiagnostic& diagnostic) {
         Output.WriteLine(std::string(NotePrefix) + diagnostic.Message);
         return;
     case TDiagnosticKind::WadNotFound:
-        Output.WriteLine(std::string(NotFoundText) + diagnostic.Message);
-        return;
     case TDiagnosticKind::WadAdded:
-        Output.WriteLine(std::string(AddingText) + diagnostic.Message);
-        return;
     case TDiagnosticKind::NotAWad:
-        Output.WriteLine(std::string(NonWadText) + diagnostic.Message);
+        Output.WriteLine(std::string(DiagnosticRowOf(diagnostic.Kind).ClassicMessage) +
+                         diagnostic.Message);
         return;
     case TDiagnosticKind::MapContinues:
     case TDiagnosticKind::WadBroken:

@@ -3,8 +3,6 @@
 #include "diagnostics/text_escapes.h"
 #include "diagnostics/tool_message.h"
 
-#include <array>
-
 namespace kestrelx {
 
 namespace {
@@ -14,32 +12,6 @@ constexpr std::string_view SchemaUri = "https://json.schemastore.org/sarif-2.1.0
 constexpr std::string_view SarifVersion = "2.1.0";
 // Columns count code points, as editors count the characters of a UTF-8 line.
 constexpr std::string_view ColumnKind = "unicodeCodePoints";
-
-constexpr std::array Rules = {
-    TRuleDescription{"syntax", "A token that the map grammar does not allow where it stands."},
-    TRuleDescription{"no-classname", "An entity without a \"classname\" key."},
-    TRuleDescription{"texture-not-found", "A texture that no WAD file of the map holds."},
-    TRuleDescription{"wad-not-found",
-                     "A WAD file that the map names and that is not found: the map's textures "
-                     "are not checked from there on."},
-    TRuleDescription{"not-a-wad", "A file that the map names as a WAD file and that is none."},
-    TRuleDescription{"wad-broken", "A WAD file that cannot be read to its end."},
-    TRuleDescription{"map-continues", "Text after the last entity of the map."},
-    TRuleDescription{"cannot-open", "A map that cannot be opened or read."},
-    TRuleDescription{"recovery", "The check of a map stops after an error."},
-    TRuleDescription{"first-entity", "The first entity of the map is not worldspawn."},
-    TRuleDescription{"second-worldspawn", "A worldspawn entity after the first entity."},
-    TRuleDescription{"repeated-key", "A key that its entity already has."},
-    TRuleDescription{"missing-target", "A target that no entity of the map names as targetname."},
-    TRuleDescription{"points-in-line",
-                     "A plane whose three points lie in a line, so that it has no normal."},
-    TRuleDescription{"repeated-plane", "A plane that its brush already has."},
-    TRuleDescription{"long-texture-name",
-                     "A texture name longer than the name field of WAD and BSP files."},
-    TRuleDescription{"undefined-class", "A classname that the entity definitions do not define."},
-    TRuleDescription{"point-entity-brushes", "A point entity with brushes."},
-    TRuleDescription{"solid-entity-empty", "A solid entity without brushes."},
-};
 
 // Each result stands on a line of its own in the log's list of results.
 constexpr std::string_view ResultIndent = "        ";
@@ -56,14 +28,20 @@ std::string LogBeginning() {
     return text;
 }
 
+// The rules in the order of their rows, each once.
 void AppendRules(std::string& text) {
     text.append(ToolLineEnd).append("          \"rules\": [");
-    for (std::size_t rule = 0; rule < Rules.size(); ++rule) {
-        text.append(rule > 0 ? "," : "").append(ToolLineEnd).append(RuleIndent);
+    bool first = true;
+    for (const TDiagnosticRow& row : DiagnosticRows) {
+        if (!HeadsRule(row)) {
+            continue;
+        }
+        text.append(first ? "" : ",").append(ToolLineEnd).append(RuleIndent);
+        first = false;
         text.append("{\"id\": ");
-        AppendJsonString(text, Rules[rule].Id);
+        AppendJsonString(text, row.Id);
         text.append(", \"shortDescription\": {\"text\": ");
-        AppendJsonString(text, Rules[rule].Text);
+        AppendJsonString(text, row.Description);
         text.append("}}");
     }
     text.append(ToolLineEnd).append("          ]");
@@ -89,10 +67,6 @@ std::string LogEnd(std::string_view version) {
 }
 
 } // namespace
-
-std::span<const TRuleDescription> RuleDescriptions() {
-    return Rules;
-}
 
 void WriteSarifLogBeginning(TTextOutput& output) {
     output.Write(LogBeginning());

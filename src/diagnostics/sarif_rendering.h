@@ -1,28 +1,18 @@
 // The sarif format of the tool command line: one SARIF 2.1.0 log for the
 // whole run, which code hosts and editors show as annotations. The log's
 // beginning comes before the first map's results and its end, with the tool
-// and its rules, after the last, so that each map's results can be written
-// as soon as the maps before it are complete.
+// and its rules (from the rows of diagnostics/diagnostic_kinds.h), after the
+// last, so that each map's results can be written as soon as the maps before
+// it are complete.
 #pragma once
 
 #include "diagnostics/diagnostic_sink.h"
 #include "diagnostics/text_output.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace kestrelx {
-
-// A rule of the log: the id that its results cite, and what it finds.
-struct TRuleDescription {
-    std::string_view Id;
-    std::string_view Text;
-};
-
-// Every rule that a result of the program may cite, in the order the log
-// lists them.
-std::span<const TRuleDescription> RuleDescriptions();
 
 // The log up to its first result.
 void WriteSarifLogBeginning(TTextOutput& output);

@@ -7,14 +7,7 @@ namespace kestrelx {
 
 namespace {
 
-constexpr std::string_view WadNotFoundPrefix = "WAD file not found: ";
-constexpr std::string_view WadNotFoundSuffix = "; textures not checked";
-constexpr std::string_view WadBrokenPrefix = "WAD file cannot be read: ";
-constexpr std::string_view NotAWadPrefix = "not a WAD file: ";
-constexpr std::string_view CannotOpenPrefix = "cannot open: ";
-constexpr std::string_view CannotReadPrefix = "cannot read: ";
-constexpr std::string_view MapContinuesMessage =
-    "Map seems to continue after last brush definition.";
+// Between a WAD file's name and the failure's text.
 constexpr std::string_view DetailSeparator = ": ";
 
 std::string WithoutLeadingBlanks(std::string_view text) {
@@ -33,7 +26,7 @@ std::string Joined(std::string_view first, std::string_view second, std::string_
 TDiagnostic FileDiagnostic(TDiagnosticKind kind, std::string reason) {
     TDiagnostic diagnostic;
     diagnostic.Kind = kind;
-    diagnostic.Severity = TSeverity::Error;
+    diagnostic.Severity = DiagnosticRowOf(kind).Severity;
     diagnostic.Detail = std::move(reason);
     return diagnostic;
 }
@@ -57,19 +50,18 @@ bool IsToolDiagnostic(TDiagnosticKind kind) {
 }
 
 std::string ToolMessage(const TDiagnostic& diagnostic) {
+    const TDiagnosticRow& row = DiagnosticRowOf(diagnostic.Kind);
     switch (diagnostic.Kind) {
     case TDiagnosticKind::WadNotFound:
-        return Joined(WadNotFoundPrefix, diagnostic.Message, WadNotFoundSuffix);
-    case TDiagnosticKind::WadBroken:
-        return Joined(WadBrokenPrefix, diagnostic.Message, DetailSeparator, diagnostic.Detail);
     case TDiagnosticKind::NotAWad:
-        return Joined(NotAWadPrefix, diagnostic.Message);
+        return Joined(row.Message, diagnostic.Message, row.MessageEnd);
+    case TDiagnosticKind::WadBroken:
+        return Joined(row.Message, diagnostic.Message, DetailSeparator, diagnostic.Detail);
     case TDiagnosticKind::CannotOpen:
-        return Joined(CannotOpenPrefix, diagnostic.Detail);
     case TDiagnosticKind::CannotRead:
-        return Joined(CannotReadPrefix, diagnostic.Detail);
+        return Joined(row.Message, diagnostic.Detail, row.MessageEnd);
     case TDiagnosticKind::MapContinues:
-        return std::string(MapContinuesMessage);
+        return std::string(row.Message);
     default:
         // The checker's own messages, as the classic lines write them after
         // the position and ", ".

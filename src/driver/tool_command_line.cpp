@@ -1,8 +1,9 @@
 #include "driver/tool_command_line.h"
 
+#include "diagnostics/diagnostic_kinds.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <utility>
 
 namespace kestrelx {
@@ -53,21 +54,6 @@ constexpr TOptionEntry OptionTable[] = {
     {0, "disable", "ID", TOptionId::Disable, "turn the check ID off (repeatable)"},
     {0, "no-lint", "", TOptionId::NoLint, "turn off every check beyond the grammar"},
 };
-
-// One line each, in the order of KnownRuleIds.
-constexpr std::string_view RuleSummaries[] = {
-    "the first entity is not worldspawn",
-    "a later entity is worldspawn too",
-    "a key repeated in one entity",
-    "a target that no targetname names",
-    "a plane whose three points lie in a line",
-    "the same plane twice in one brush",
-    "a texture name too long for a WAD or BSP file",
-    "a classname that the --defs files do not define",
-    "a point class (by --defs) with brushes",
-    "a solid class (by --defs) without brushes",
-};
-static_assert(std::size(RuleSummaries) == std::size(KnownRuleIds));
 
 constexpr unsigned MinJobs = 1;
 constexpr unsigned MaxJobs = 1024;
@@ -167,11 +153,6 @@ std::optional<unsigned> JobCount(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-bool IsKnownRule(std::string_view id) {
-    return std::find(std::begin(KnownRuleIds), std::end(KnownRuleIds), id) !=
-           std::end(KnownRuleIds);
 }
 
 // Reads the parameters first to last into options, until a usage error,
@@ -331,7 +312,7 @@ bool TToolCommandLineReader::ApplyValue(TOptionId id, std::string_view value,
         }
         return Fail(InvalidValueError(value, parameter));
     case TOptionId::Disable:
-        if (!IsKnownRule(value)) {
+        if (!LintRuleOf(value)) {
             return Fail(UnknownRuleError(value));
         }
         Options.DisabledRules.emplace_back(value);
@@ -375,11 +356,12 @@ std::string OptionHelpLine(const TOptionEntry& option) {
     return line;
 }
 
-std::string RuleHelpLine(std::string_view id, std::string_view summary) {
+// "  first-entity", then the rule's summary in its column.
+std::string RuleHelpLine(const TDiagnosticRow& rule) {
     std::string line = "  ";
-    line += id;
+    line += rule.Id;
     line.append(line.size() < HelpSummaryColumn ? HelpSummaryColumn - line.size() : 1, ' ');
-    line += summary;
+    line += rule.Summary;
     line += '\n';
     return line;
 }
@@ -451,8 +433,8 @@ std::string ToolHelpText() {
     }
     text += HelpEnvironment;
     text += HelpChecks;
-    for (std::size_t rule = 0; rule < std::size(KnownRuleIds); ++rule) {
-        text += RuleHelpLine(KnownRuleIds[rule], RuleSummaries[rule]);
+    for (const TDiagnosticKind kind : LintKinds) {
+        text += RuleHelpLine(DiagnosticRowOf(kind));
     }
     text += HelpTail;
     return text;

@@ -27,7 +27,7 @@ struct TToolOptions {
     std::optional<unsigned> Jobs;              // -j --jobs; none: one per processor
     TColorWhen Color = TColorWhen::Auto;       // --color
     std::vector<std::string> DefinitionFiles;  // --defs
-    std::vector<std::string> DisabledRules;    // --disable, each one of KnownRuleIds
+    std::vector<std::string> DisabledRules;    // --disable, ids of checks (LintRuleOf)
     bool NoLint = false;                       // --no-lint
     // Every parameter that is no option nor an option's value, in order and
     // as given: "-" is standard input, an empty one a path that cannot be
@@ -47,14 +47,6 @@ struct TToolParse {
 
 // The line written after every usage error of the tool command line.
 inline constexpr std::string_view ToolTryHelpLine = "Try 'kestrelx --help'.";
-
-// The ids of the checks beyond the grammar, as --disable takes them, in the
-// order the help text lists them.
-inline constexpr std::string_view KnownRuleIds[] = {
-    "first-entity",         "second-worldspawn",  "repeated-key",      "missing-target",
-    "points-in-line",       "repeated-plane",     "long-texture-name", "undefined-class",
-    "point-entity-brushes", "solid-entity-empty",
-};
 
 // True when the parameters are the tool command line: one of them begins
 // with "-" ("-" alone included).

@@ -1,6 +1,7 @@
 #include "lint/definitions_files.h"
 
 #include "common/failures.h"
+#include "diagnostics/tool_message.h"
 #include "lint/def_reader.h"
 #include "lint/definitions_error.h"
 #include "lint/fgd_reader.h"
@@ -40,13 +41,14 @@ struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The whole text of a file, or false with the reason why it cannot be read.
+// The whole text of a file, or false with the reason why it cannot be read:
+// the C library's text for the failure, as for a map that cannot be opened.
 // Only regular files are opened: a FIFO would wait for a writer, and a device
 // such as /dev/zero never ends.
 bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& reason) {
     // No file's name holds a NUL; the system would read the name up to it.
     if (fileName.find('\0') != std::string::npos) {
-        reason = InOutErrorMessage(ENOENT);
+        reason = ErrorCodeText(ENOENT);
         return false;
     }
     std::error_code ignored;
@@ -58,7 +60,7 @@ bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& 
     errno = 0;
     const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) {
-        reason = InOutErrorMessage(LastErrorCode());
+        reason = ErrorCodeText(LastErrorCode());
         return false;
     }
     constexpr std::size_t ChunkSize = 65536;
@@ -69,7 +71,7 @@ bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& 
     } while (size == text.size());
     text.resize(size);
     if (std::ferror(file.get()) != 0) {
-        reason = InOutErrorMessage(LastErrorCode());
+        reason = ErrorCodeText(LastErrorCode());
         return false;
     }
     return true;

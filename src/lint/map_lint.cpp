@@ -9,17 +9,17 @@ namespace kestrelx {
 
 namespace {
 
-constexpr std::string_view FirstEntityText = "First entity is not worldspawn";
-constexpr std::string_view SecondWorldspawnText = "Worldspawn repeated in entity number : ";
-constexpr std::string_view RepeatedKeyText = "Key repeated : '";
-constexpr std::string_view MissingTargetText = "Target not found : '";
-constexpr std::string_view PointsInLineText = "Plane points are in a line";
-constexpr std::string_view RepeatedPlaneText = "Plane repeated in brush";
-constexpr std::string_view LongTextureText = "Texture name too long : '";
-constexpr std::string_view UndefinedClassText = "Classname not defined : '";
-constexpr std::string_view PointEntityText = "Point entity with brushes : '";
-constexpr std::string_view SolidEntityText = "Solid entity without brushes : '";
-constexpr std::string_view QuotedTextEnd = "'";
+constexpr std::string_view FirstEntityText = MessageOf(TDiagnosticKind::FirstEntity);
+constexpr std::string_view SecondWorldspawnText = MessageOf(TDiagnosticKind::SecondWorldspawn);
+constexpr std::string_view RepeatedKeyText = MessageOf(TDiagnosticKind::RepeatedKey);
+constexpr std::string_view MissingTargetText = MessageOf(TDiagnosticKind::MissingTarget);
+constexpr std::string_view PointsInLineText = MessageOf(TDiagnosticKind::PointsInLine);
+constexpr std::string_view RepeatedPlaneText = MessageOf(TDiagnosticKind::RepeatedPlane);
+constexpr std::string_view LongTextureText = MessageOf(TDiagnosticKind::LongTextureName);
+constexpr std::string_view UndefinedClassText = MessageOf(TDiagnosticKind::UndefinedClass);
+constexpr std::string_view PointEntityText = MessageOf(TDiagnosticKind::PointEntityBrushes);
+constexpr std::string_view SolidEntityText = MessageOf(TDiagnosticKind::SolidEntityEmpty);
+constexpr std::string_view QuotedTextEnd = QuotedMessageEnd;
 
 constexpr std::string_view WorldspawnClass = "worldspawn";
 // Editors write empty groups and layers as func_group.

@@ -1,13 +1,16 @@
 #include "diagnostics/sarif_rendering.h"
 
 #include "diagnostic_values.h"
+#include "diagnostics/text_escapes.h"
 #include "gathered_output.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrelx {
 namespace {
@@ -70,27 +73,51 @@ TEST(SarifRendering, ALogWithoutMapsHasAnEmptyListOfResults) {
               output.Text.find(WithToolLineEnds("      \"results\": [\n      ],\n")));
 }
 
-TEST(SarifRendering, ListsEveryRuleOnceWithADescription) {
+// The log's rules, whole: every id that a result may cite, once each, in a
+// fixed order.
+TEST(SarifRendering, ListsEveryRuleOnceWithItsDescription) {
+    const std::vector<std::pair<std::string, std::string>> rules = {
+        {"syntax", "A token that the map grammar does not allow where it stands."},
+        {"no-classname", "An entity without a \"classname\" key."},
+        {"texture-not-found", "A texture that no WAD file of the map holds."},
+        {"wad-not-found", "A WAD file that the map names and that is not found: the map's textures "
+                          "are not checked from there on."},
+        {"not-a-wad", "A file that the map names as a WAD file and that is none."},
+        {"wad-broken", "A WAD file that cannot be read to its end."},
+        {"map-continues", "Text after the last entity of the map."},
+        {"cannot-open", "A map that cannot be opened or read."},
+        {"recovery", "The check of a map stops after an error."},
+        {"first-entity", "The first entity of the map is not worldspawn."},
+        {"second-worldspawn", "A worldspawn entity after the first entity."},
+        {"repeated-key", "A key that its entity already has."},
+        {"missing-target", "A target that no entity of the map names as targetname."},
+        {"points-in-line", "A plane whose three points lie in a line, so that it has no normal."},
+        {"repeated-plane", "A plane that its brush already has."},
+        {"long-texture-name", "A texture name longer than the name field of WAD and BSP files."},
+        {"undefined-class", "A classname that the entity definitions do not define."},
+        {"point-entity-brushes", "A point entity with brushes."},
+        {"solid-entity-empty", "A solid entity without brushes."},
+    };
+    std::string expected = "          \"rules\": [";
+    for (std::size_t rule = 0; rule < rules.size(); ++rule) {
+        expected += rule > 0 ? ",\n" : "\n";
+        expected +=
+            "            {\"id\": \"" + rules[rule].first + "\", \"shortDescription\": {\"text\": ";
+        AppendJsonString(expected, rules[rule].second);
+        expected += "}}";
+    }
+    expected += "\n          ]\n";
     TGatheredOutput output;
     WriteSarifLogEnd(output, "0.5");
-    std::set<std::string_view> ids;
-    for (const TRuleDescription& rule : RuleDescriptions()) {
-        EXPECT_TRUE(ids.insert(rule.Id).second) << rule.Id;
-        EXPECT_FALSE(rule.Text.empty()) << rule.Id;
-        EXPECT_NE(std::string::npos,
-                  output.Text.find("{\"id\": \"" + std::string(rule.Id) + "\", "))
-            << rule.Id;
-    }
-    for (const TDiagnosticKind kind :
-         {Syntax, NoClassname, TextureNotFound, WadNotFound, WadAdded, NotAWad, WadBroken,
-          MapContinues, CannotOpen, CannotRead, Recovery}) {
-        EXPECT_TRUE(ids.contains(RuleId(kind))) << RuleId(kind);
-    }
-    for (const std::string_view lintId :
-         {"first-entity", "second-worldspawn", "repeated-key", "missing-target", "points-in-line",
-          "repeated-plane", "long-texture-name", "undefined-class", "point-entity-brushes",
-          "solid-entity-empty"}) {
-        EXPECT_TRUE(ids.contains(lintId)) << lintId;
+    const std::string& text = output.Text;
+    const std::size_t begin = text.find("          \"rules\"");
+    ASSERT_NE(std::string::npos, begin);
+    EXPECT_EQ(WithToolLineEnds(expected),
+              text.substr(begin, text.find("        }", begin) - begin));
+    for (const TDiagnosticRow& row : DiagnosticRows) {
+        EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&row](const auto& rule) {
+            return rule.first == row.Id;
+        })) << row.Id;
     }
 }
 

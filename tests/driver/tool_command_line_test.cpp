@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -298,7 +296,7 @@ TEST(WadPathFolders, SplitsAtThePlatformsSeparatorAndSkipsEmptyPieces) {
     }
 }
 
-TEST(ToolHelpText, ListsEveryOptionRuleAndExitStatusOnLinesOfItsOwn) {
+TEST(ToolHelpText, ListsEveryOptionAndExitStatusOnLinesOfItsOwn) {
     const std::string text = ToolHelpText();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ('\n', text.back());
@@ -341,16 +339,28 @@ TEST(ToolHelpText, ListsEveryOptionRuleAndExitStatusOnLinesOfItsOwn) {
     for (const std::string& start : starts) {
         EXPECT_TRUE(hasLineBeginning(start)) << start;
     }
-    const std::vector<std::string_view> rules = {
-        "first-entity",         "second-worldspawn",  "repeated-key",      "missing-target",
-        "points-in-line",       "repeated-plane",     "long-texture-name", "undefined-class",
-        "point-entity-brushes", "solid-entity-empty",
-    };
-    EXPECT_EQ(rules,
-              std::vector<std::string_view>(std::begin(KnownRuleIds), std::end(KnownRuleIds)));
-    for (std::string_view rule : rules) {
-        EXPECT_TRUE(hasLineBeginning("  " + std::string(rule) + " ")) << rule;
-    }
+}
+
+// The checks' part of the help, whole: each id in its column and its line.
+TEST(ToolHelpText, ListsEachCheckWithItsSummary) {
+    const std::string section =
+        "Checks beyond the grammar (warnings; ids for --disable):\n"
+        "  first-entity                the first entity is not worldspawn\n"
+        "  second-worldspawn           a later entity is worldspawn too\n"
+        "  repeated-key                a key repeated in one entity\n"
+        "  missing-target              a target that no targetname names\n"
+        "  points-in-line              a plane whose three points lie in a line\n"
+        "  repeated-plane              the same plane twice in one brush\n"
+        "  long-texture-name           a texture name too long for a WAD or BSP file\n"
+        "  undefined-class             a classname that the --defs files do not define\n"
+        "  point-entity-brushes        a point class (by --defs) with brushes\n"
+        "  solid-entity-empty          a solid class (by --defs) without brushes\n"
+        "\n"
+        "Exit status:\n";
+    const std::string text = ToolHelpText();
+    const std::size_t begin = text.find("Checks beyond the grammar");
+    ASSERT_NE(std::string::npos, begin);
+    EXPECT_EQ(section, text.substr(begin, section.size()));
 }
 
 } // namespace

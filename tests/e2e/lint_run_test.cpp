@@ -183,11 +183,17 @@ TEST_F(LintRun, TurnsChecksOffByIdOrAll) {
 TEST_F(LintRun, DefinitionsThatCannotBeReadAreUsageErrors) {
     Folder.Write("broken.fgd", "@PointClass = light []\n\n@SolidClass = door [\n");
     Folder.Write("game.txt", "");
+    Folder.Write("defs/include.fgd", "@PointClass = light []\n@include \"none.fgd\"\n");
     const struct {
         std::vector<std::string> Parameters;
         std::string Begins;
     } cases[] = {
-        {{"--defs=missing.fgd", "m.map"}, "kestrelx: missing.fgd: cannot open: "},
+        // The reason is the C library's text, as for a map that cannot be opened.
+        {{"--defs=defs/none.fgd", "m.map"},
+         Lines({"kestrelx: defs/none.fgd: cannot open: No such file or directory"})},
+        {{"--defs", "defs/include.fgd", "m.map"},
+         Lines({"kestrelx: defs/include.fgd:2: cannot read the file of this @include: No such "
+                "file or directory"})},
         {{"--no-lint", "--defs", "broken.fgd", "m.map"}, "kestrelx: broken.fgd:3: "},
         {{"--defs=game.fgd", "--defs=game.txt", "m.map"}, "kestrelx: game.txt: "},
         {{"--defs=missing.fgd", "-x", "m.map"}, "kestrelx: unknown option '-x'"},

@@ -118,12 +118,14 @@ TEST(EntityDefinitions, NamesTheFileThatHoldsTheFault) {
     folder.Write("broken.fgd", "@PointClass = a [");
     const std::string at = folder.Path("");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"none.fgd"}, at + "none.fgd: cannot open: File not found"},
+        // The reason is the C library's text, as for a map.
+        {{"none.fgd"}, at + "none.fgd: cannot open: No such file or directory"},
         {{"names.txt"}, at + "names.txt: cannot open: the name ends in neither .fgd nor .def"},
         {{"pipe.fgd"}, at + "pipe.fgd: cannot open: not a regular file"},
         {{"folder.def"}, at + "folder.def: cannot open: not a regular file"},
         {{"missing_include.fgd"},
-         at + "missing_include.fgd:2: cannot read the file of this @include: File not found"},
+         at + "missing_include.fgd:2: cannot read the file of this @include: No such file or "
+              "directory"},
         {{"odd_include.fgd"},
          at + "odd_include.fgd:1: the file of this @include ends in neither .fgd nor .def"},
         {{"pipe_include.fgd"},
