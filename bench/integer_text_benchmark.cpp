@@ -1,6 +1,6 @@
 // The integer-text test that every coordinate and texture offset of a map
 // passes through.
-#include "checker/integer_text.h"
+#include "lexer/number_rule.h"
 
 #include <benchmark/benchmark.h>
 

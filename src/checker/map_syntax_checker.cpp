@@ -1,13 +1,12 @@
 #include "checker/map_syntax_checker.h"
 
 #include "catalogue/wad_entry_checker.h"
-#include "checker/integer_text.h"
 #include "checker/syntax_error.h"
 #include "common/text_format.h"
 #include "diagnostics/diagnostic_sink.h"
 #include "lexer/lexical_analyser.h"
+#include "lexer/number_rule.h"
 #include "lint/map_lint.h"
-#include "lint/number_value.h"
 
 #include <algorithm>
 #include <array>
@@ -58,10 +57,6 @@ constexpr std::string_view ExcerptMarker = "===>";
 // A brush error caught after this many errors is taken for a recovery that
 // keeps failing.
 constexpr std::int64_t LoopLimit = 20;
-
-// Digits of fewer bytes than this, sign included, are within every limit of
-// integer text.
-constexpr std::size_t ShortestLimitedDigits = 10;
 
 // A brush has four planes or more.
 constexpr int MinimumPlanes = 4;
@@ -394,7 +389,8 @@ template <TMapSyntaxChecker::TReading Reading>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate(TTokenCursor& tokens,
                                                             [[maybe_unused]] double& value) {
     if constexpr (Reading.Linted) {
-        static_assert(!FitsDigitsWord(ShortestLimitedDigits));
+        // Digits that a word holds are a number in either dialect.
+        static_assert(!FitsDigitsWord(LongestUnlimitedDigits + 1));
         const std::size_t length = Lexer.TokenLength(tokens);
         if (Lexer.Class(tokens) == TTokenClass::Digits && FitsDigitsWord(length)) [[likely]] {
             value = DigitsValue(Lexer.FirstEightBytes(tokens), length);
@@ -529,26 +525,12 @@ KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum(TTokenCursor& tokens
     return !FailsInIndex(tokens) && IsNum<NumberDialect>(tokens);
 }
 
-// The class decides the usual numbers before their text is looked at.
 template <TMapDialect NumberDialect>
 KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::IsNum(TTokenCursor tokens) const {
-    constexpr bool ModernDialect = NumberDialect == TMapDialect::Modern;
-    const TTokenClass tokenClass = Lexer.Class(tokens);
-    if (ModernDialect ? tokenClass <= TTokenClass::Decimal
-                      : tokenClass == TTokenClass::Digits &&
-                            Lexer.TokenLength(tokens) < ShortestLimitedDigits) {
-        return true;
-    }
-    if constexpr (ModernDialect) {
-        // Of the other classes only "$" text is a number: the token after a
-        // plane's flags, a bracket mostly, is told at once.
-        if (tokenClass >= TTokenClass::Other &&
-            (tokenClass != TTokenClass::Other || Lexer.FirstByte(tokens) != '$')) {
-            return false;
-        }
-    }
-    return ModernDialect ? IsModernNumber(Lexer.Token(tokens), tokenClass)
-                         : IsClassicNumber(Lexer.Token(tokens), tokenClass);
+    return IsNumber<NumberDialect>(
+        Lexer.Class(tokens), Lexer.TokenLength(tokens),
+        [this, tokens] { return Lexer.FirstByte(tokens); },
+        [this, tokens] { return Lexer.Token(tokens); });
 }
 
 // --- Expectations and errors -------------------------------------------------

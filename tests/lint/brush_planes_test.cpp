@@ -1,6 +1,6 @@
 #include "lint/brush_planes.h"
 
-#include "lint/number_value.h"
+#include "lexer/number_rule.h"
 
 #include <gtest/gtest.h>
 

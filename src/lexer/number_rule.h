@@ -1,6 +1,12 @@
-// The value of a number of the map, as the plane rules of a brush compute
-// with it: the same value on every platform, whichever dialect wrote it.
+// The number rule of the map: which tokens are numbers in each dialect, and
+// the value of a number, as the plane rules of a brush compute with it. The
+// class that stage 1 of the reading gives a token (reading/token_index.h)
+// decides most tokens at once; the full test of the text runs only where it
+// cannot.
 #pragma once
+
+#include "common/map_dialect.h"
+#include "reading/token_index.h"
 
 #include <bit>
 #include <cstddef>
@@ -8,6 +14,47 @@
 #include <string_view>
 
 namespace kestrelx {
+
+// Digits of at most this many bytes, sign included, are within every limit
+// of integer text.
+inline constexpr std::size_t LongestUnlimitedDigits = 9;
+
+// True for the whole numbers of the map: an optional sign and decimal digits
+// within 32 bits (but not -2147483648), or "$" and hexadecimal digits up to
+// FFFFFFFF, after any leading spaces.
+bool IsIntegerText(std::string_view text);
+
+// True for the decimal numbers that today's editors write: an optional sign,
+// decimal digits with at most one "." among them (at least one digit in all),
+// then perhaps an exponent ("e" or "E", an optional sign and digits). No range
+// limit.
+bool IsDecimalText(std::string_view text);
+
+// The full test of a token's text of the given class: a number of a classic
+// map is integer text, one of a modern map integer text or decimal text.
+template <TMapDialect Dialect> bool IsNumberText(std::string_view text, TTokenClass tokenClass);
+
+// Whether the token of the given class and length is a number of the
+// dialect; firstByte() and text() give its first byte and its text, which
+// the usual numbers never need.
+template <TMapDialect Dialect, typename TFirstByte, typename TText>
+[[gnu::always_inline]] inline bool IsNumber(TTokenClass tokenClass, std::size_t length,
+                                            TFirstByte firstByte, TText text) {
+    if constexpr (Dialect == TMapDialect::Modern) {
+        if (tokenClass <= TTokenClass::Decimal) {
+            return true;
+        }
+        // Of the other classes only "$" text is a number: the token after a
+        // plane's flags, a bracket mostly, is told at once.
+        if (tokenClass > TTokenClass::Other ||
+            (tokenClass == TTokenClass::Other && firstByte() != '$')) {
+            return false;
+        }
+    } else if (tokenClass == TTokenClass::Digits && length <= LongestUnlimitedDigits) {
+        return true;
+    }
+    return IsNumberText<Dialect>(text(), tokenClass);
+}
 
 // The value of a text that is a number by the rules of either dialect.
 // Integer text is its whole value, "$" text its hexadecimal value (0 to
