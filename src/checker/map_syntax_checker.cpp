@@ -6,6 +6,7 @@
 #include "diagnostics/diagnostic_sink.h"
 #include "lexer/lexical_analyser.h"
 #include "lexer/number_rule.h"
+#include "lexer/quoted_text.h"
 #include "lint/map_lint.h"
 
 #include <algorithm>
@@ -263,8 +264,7 @@ void TMapSyntaxChecker::WadValue(TTokenCursor& tokens) {
         WadExcerpt = TokenLineExcerpt(tokens);
     }
     Value<Reading>(tokens);
-    // The file name is the text between the quotes.
-    const std::string_view fileName = std::string_view(WadText).substr(1, WadText.size() - 2);
+    const std::string_view fileName = Unquoted(WadText);
     if constexpr (Reading.Dialect == TMapDialect::Modern) {
         AddWadFiles(fileName);
     } else {

@@ -7,6 +7,7 @@
 #include "common/line_writer.h"
 #include "common/text_format.h"
 #include "diagnostics/classic_rendering.h"
+#include "diagnostics/diagnostic_kinds.h"
 #include "driver/screens.h"
 #include "lexer/lexical_analyser.h"
 
@@ -19,6 +20,8 @@ namespace kestrelx {
 namespace {
 
 constexpr std::size_t CountFieldWidth = 6;
+// The summary names the one warning that no line of the check gave.
+constexpr std::string_view SummaryWarning = "Warning : ";
 
 // The code address of the failure report: the program has no meaningful one
 // to show, so the field always reads the same.
@@ -130,7 +133,8 @@ void WriteSummary(const TMapSyntaxChecker& checker, const TRunOptions& options,
         output.WriteLine(RightAligned(checker.Planes, CountFieldWidth) + " planes.");
     }
     if (checker.MapContinues) {
-        output.WriteLine("Warning : Map seems to continue after last brush definition.");
+        output.WriteLine(std::string(SummaryWarning) +
+                         std::string(MessageOf(TDiagnosticKind::MapContinues)));
     }
     if (checker.Warnings > 0 || checker.Errors > 0) {
         output.WriteLine("Warnings : " + std::to_string(checker.Warnings));

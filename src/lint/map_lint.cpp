@@ -1,6 +1,7 @@
 #include "lint/map_lint.h"
 
 #include "diagnostics/diagnostic_sink.h"
+#include "lexer/quoted_text.h"
 #include "lint/entity_definitions.h"
 
 #include <algorithm>
@@ -29,14 +30,6 @@ constexpr std::string_view TargetNameKey = "\"targetname\"";
 // The keys whose values name the targetname of another entity.
 constexpr std::string_view TargetKeys[] = {"\"target\"", "\"target2\"", "\"target3\"",
                                            "\"target4\"", "\"killtarget\""};
-
-// The text between the quotes of a quoted token; any other token as it is.
-std::string_view Unquoted(std::string_view token) {
-    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-        return token.substr(1, token.size() - 2);
-    }
-    return token;
-}
 
 std::string Quoted(std::string_view prefix, std::string_view text) {
     std::string message(prefix);
