@@ -272,7 +272,6 @@ void ScanBytes(const char* window, std::size_t from, std::size_t to, TMapDialect
     for (std::size_t at = from; at < to; ++at) {
         scan.Byte(at);
     }
-    state.BytesScanned += to - from;
 }
 
 std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
@@ -285,7 +284,6 @@ std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, T
             break;
         }
     }
-    state.BytesScanned += at - from;
     return at;
 }
 
