@@ -60,7 +60,7 @@ static_assert(ByteClassCount == WordBytes, "a word of each class of the eight by
 
 // Transposes the eight words as a matrix of eight by eight bytes, by
 // swapping ever smaller blocks of it.
-void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
+[[gnu::always_inline]] inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
     constexpr std::uint64_t Low32 = 0x00000000FFFFFFFF;
     constexpr std::uint64_t Low16 = 0x0000FFFF0000FFFF;
     constexpr std::uint64_t Low8 = 0x00FF00FF00FF00FF;

@@ -32,12 +32,14 @@
 // comment is passed over to its line end with the masks.
 //
 // The classes of the tokens come from masks of the bytes that do not fit a
-// class (no digit, no decimal, no number byte). Adding such a mask to the
+// class (no digit, no decimal, no number text). Adding such a mask to the
 // mask of the token bytes carries from the first byte that does not fit to
 // the end of its token and one place beyond, to the blank that ends it: a
 // token is of the class when no carry reaches its end. As every token that
 // the masks read ends in its block, no carry goes from block to block.
 //
+// The including file has included what kernel_shared.h needs.
+
 // Line ends are few: one at a time.
 inline std::size_t WriteLineEnds(std::uint64_t bits, std::uint32_t base, std::uint32_t* places) {
     std::size_t count = 0;

@@ -183,8 +183,9 @@ TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
     }
 }
 
-// Tokens of one byte between single blanks mark every place of their blocks,
-// 64 begins and ends in each: the most that a kernel writes from one block.
+// Tokens of one byte between single blanks begin or end at every place of
+// their blocks, 64 begins and ends in each: the most that a kernel writes
+// from one block.
 TEST(TokenKernels, GiveEveryTokenOfBlocksFullOfTokens) {
     std::string text;
     for (int token = 0; token < 200; ++token) {
