@@ -42,7 +42,7 @@ struct TByteRuns {
 };
 
 // The bytes of any of the classes given but none of those excepted.
-consteval TByteRuns RunsOfBytes(unsigned classes, unsigned excepted) {
+constexpr TByteRuns RunsOfBytes(unsigned classes, unsigned excepted) {
     constexpr unsigned ShortestRange = 3;
     const auto within = [&](unsigned byte) {
         return byte < 256 && (ByteClasses[byte] & classes) != 0 &&
