@@ -109,6 +109,8 @@ template <typename TBlock>
 [[gnu::always_inline]] inline TBlockMasks MasksByCompares(const char* bytes, bool modern) {
     constexpr unsigned NumberParts =
         ByteClass(DigitByte) | ByteClass(SignByte) | ByteClass(PointByte);
+    static_assert(RunsOfBytes(NumberParts, ByteClass(NumberTextByte)).Count == 0,
+                  "digits, signs and points are number text");
     const TBlock block = TBlock::Load(bytes);
     const TBlock digit = BytesOfClasses<ByteClass(DigitByte)>(block);
     const TBlock sign = BytesOfClasses<ByteClass(SignByte)>(block);
