@@ -47,21 +47,15 @@ void ReportThroughput(benchmark::State& state, std::size_t bytes, std::int64_t t
                            benchmark::Counter::kIsRate);
 }
 
-// Also the share of the map's bytes that stage 1 left to the byte-by-byte
-// scan, which a kernel that declines too many blocks would raise.
 void BM_LexerOverText(benchmark::State& state) {
     const std::string& map = BenchMap();
     std::int64_t tokens = 0;
-    std::size_t scannedOneByOne = 0;
     for (auto _ : state) {
         TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map);
         tokens = CountTokens(lexer);
-        scannedOneByOne = lexer.BytesScannedOneByOne();
         benchmark::DoNotOptimize(tokens);
     }
     ReportThroughput(state, map.size(), tokens);
-    state.counters["one by one %"] =
-        100.0 * static_cast<double>(scannedOneByOne) / static_cast<double>(map.size());
 }
 BENCHMARK(BM_LexerOverText)->Unit(benchmark::kMillisecond);
 
@@ -81,15 +75,16 @@ void BM_LexerOverFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LexerOverFile)->Unit(benchmark::kMillisecond);
 
-// The grammar on top of the lexer, as /T runs it. The copy of the text into
-// the lexer's window, as large as the map, is no part of the check: it is
-// made outside the timing.
-void BM_CheckWithoutTextures(benchmark::State& state) {
+// The grammar on top of the lexer, as /T runs it, with the kernel of stage 1
+// given. The copy of the text into the lexer's window, as large as the map,
+// is no part of the check: it is made outside the timing.
+void CheckWithoutTextures(benchmark::State& state, kestrelx::TIndexBlocks indexBlocks) {
     const std::string& map = BenchMap();
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<TLexicalAnalyser> lexer;
-        lexer.emplace(TLexicalAnalyser::FromText{}, map);
+        lexer.emplace(TLexicalAnalyser::FromText{}, map, kestrelx::TMapDialect::Classic,
+                      indexBlocks);
         state.ResumeTiming();
         kestrelx::TLineWriter output;
         kestrelx::TClassicRendering rendering(output);
@@ -104,6 +99,10 @@ void BM_CheckWithoutTextures(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(map.size()));
 }
+
+void BM_CheckWithoutTextures(benchmark::State& state) {
+    CheckWithoutTextures(state, kestrelx::ChosenIndexBlocks());
+}
 BENCHMARK(BM_CheckWithoutTextures)->Unit(benchmark::kMillisecond);
 
 // The same with each kernel of stage 1 that this processor runs, from the
@@ -117,8 +116,7 @@ void BM_CheckWithoutTexturesInKernel(benchmark::State& state) {
         return;
     }
     state.SetLabel(kestrelx::bench::KernelName(kernels[kernel]));
-    const kestrelx::TKernelOverride chosen(kernels[kernel]);
-    BM_CheckWithoutTextures(state);
+    CheckWithoutTextures(state, kestrelx::IndexBlocksOf(kernels[kernel]));
 }
 BENCHMARK(BM_CheckWithoutTexturesInKernel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

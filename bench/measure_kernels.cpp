@@ -43,8 +43,8 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
 // figure when the map does not check clean.
 double TimeOneCheck(const std::string& map, kestrelx::TTokenKernel kernel,
                     kestrelx::TMapDialect dialect) {
-    const kestrelx::TKernelOverride chosen(kernel);
-    kestrelx::TLexicalAnalyser lexer(kestrelx::TLexicalAnalyser::FromText{}, map, dialect);
+    kestrelx::TLexicalAnalyser lexer(kestrelx::TLexicalAnalyser::FromText{}, map, dialect,
+                                     kestrelx::IndexBlocksOf(kernel));
     kestrelx::TLineWriter output;
     kestrelx::TClassicRendering rendering(output);
     kestrelx::TCheckSettings settings;

@@ -94,8 +94,9 @@ void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dia
     fromFileLexer.Close();
 }
 
-testing::TCheckResult Check(std::string_view text, const testing::TCheckOptions& options) {
-    const testing::TCheckResult check = testing::CheckMap(text, options);
+testing::TCheckResult Check(std::string_view text, const testing::TCheckOptions& options,
+                            TIndexBlocks indexBlocks = ChosenIndexBlocks()) {
+    const testing::TCheckResult check = testing::CheckMap(text, options, indexBlocks);
     const testing::TCounts& counts = check.Counts;
     Require(counts.Entities >= 0 && counts.Brushes >= 0 && counts.Planes >= 0 &&
                 counts.Warnings >= 0 && counts.Errors >= 0,
@@ -199,8 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.ModernMaps = modernMaps;
     const testing::TCheckResult check = Check(text, options);
     // The portable kernel of stage 1 is the reference of the vector ones.
-    const TKernelOverride portable(TTokenKernel::Portable);
-    Require(check == Check(text, options), "the kernels differ");
+    Require(check == Check(text, options, IndexBlocksOf(TTokenKernel::Portable)),
+            "the kernels differ");
     CompareLintedCheck(text, blockSize, DialectOf(options), file);
     Require(fuzzing::DescriptorsOn(fuzzing::OwnFileMark) == descriptorsAtStart, "a file left open");
     return 0;

@@ -42,18 +42,18 @@ constexpr std::size_t LargestWindow = std::numeric_limits<std::uint32_t>::max() 
 } // namespace
 
 TLexicalAnalyser::TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
-                                   std::size_t blockSize)
+                                   std::size_t blockSize, TIndexBlocks indexBlocks)
     : Dialect(dialect), Input(std::make_unique<TMapInput>(fileName)),
-      BlockSize(std::max<std::size_t>(blockSize, 1)), IndexBlocks(ChosenIndexBlocks()) {
+      BlockSize(std::max<std::size_t>(blockSize, 1)), IndexBlocks(indexBlocks) {
     ReserveBounds();
     IndexUntilTokens(1);
     WriteSentinels();
 }
 
 TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect,
-                                   TReusedMemory* memory)
+                                   TReusedMemory* memory, TIndexBlocks indexBlocks)
     : Dialect(dialect), Input(std::move(input)), BlockSize(DefaultBlockSize),
-      IndexBlocks(ChosenIndexBlocks()), Memory(memory) {
+      IndexBlocks(indexBlocks), Memory(memory) {
     if (Memory != nullptr && Memory->Storage) {
         Storage = std::move(Memory->Storage);
         Capacity = Memory->Capacity;
@@ -66,8 +66,9 @@ TLexicalAnalyser::TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect
     WriteSentinels();
 }
 
-TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect)
-    : Dialect(dialect), BlockSize(1), IndexBlocks(ChosenIndexBlocks()) {
+TLexicalAnalyser::TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect,
+                                   TIndexBlocks indexBlocks)
+    : Dialect(dialect), BlockSize(1), IndexBlocks(indexBlocks) {
     // Nothing after a Ctrl-Z belongs to the input.
     text = text.substr(0, std::min(text.size(), text.find(CtrlZ)));
     Reserve(text.size());

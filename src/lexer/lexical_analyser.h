@@ -50,9 +50,11 @@ public:
 
     // Reads the named file, or standard input when the name is empty, in
     // reads of the given size; tests make it small to cross the ends of the
-    // data read everywhere. Reads the first token.
+    // data read everywhere. Reads the first token. Each constructor takes
+    // the kernel of stage 1 to index with, the quickest unless told.
     TLexicalAnalyser(std::string_view fileName, TMapDialect dialect,
-                     std::size_t blockSize = DefaultBlockSize);
+                     std::size_t blockSize = DefaultBlockSize,
+                     TIndexBlocks indexBlocks = ChosenIndexBlocks());
     // The window, the classes of its places and the index's arrays, kept
     // between the maps that one thread checks in turn: memory taken fresh
     // from the system for every map costs a page fault for each page at its
@@ -70,10 +72,12 @@ public:
     // cannot be opened from one whose reading fails; with the memory that
     // an earlier map left, if any, which it leaves there in turn.
     TLexicalAnalyser(std::unique_ptr<TMapInput> input, TMapDialect dialect,
-                     TReusedMemory* memory = nullptr);
+                     TReusedMemory* memory = nullptr,
+                     TIndexBlocks indexBlocks = ChosenIndexBlocks());
     // Reads a text held in memory.
     struct FromText {};
-    TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect = TMapDialect::Classic);
+    TLexicalAnalyser(FromText, std::string_view text, TMapDialect dialect = TMapDialect::Classic,
+                     TIndexBlocks indexBlocks = ChosenIndexBlocks());
     ~TLexicalAnalyser();
     TLexicalAnalyser(const TLexicalAnalyser&) = delete;
     TLexicalAnalyser& operator=(const TLexicalAnalyser&) = delete;
@@ -196,10 +200,6 @@ public:
     // mark, which the window holds: each well-formed UTF-8 sequence before
     // it on its line counts one, each other byte one.
     std::int64_t CodePointColumnAt(std::int64_t mark);
-
-    // The bytes that stage 1 has left to the byte-by-byte scan so far: few,
-    // on maps as editors write them.
-    std::size_t BytesScannedOneByOne() const { return State.BytesScanned; }
 
     // Closes a named file, raising EInOutError when that fails.
     void Close();

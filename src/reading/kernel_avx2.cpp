@@ -7,6 +7,7 @@
 // share would then be built for AVX2 here too, and the linker, keeping one
 // copy of each, could hand this file's copy to the other kernels on
 // processors without AVX2.
+#include "reading/byte_classes.h"
 #include "reading/every_byte.h"
 #include "reading/kernel_dispatch.h"
 #include "reading/nibble_classes.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
@@ -47,6 +49,8 @@ constinit TPlacesOfBits PlacesOfBits = PlacesOfBitsTable();
 constexpr TNibbleTable<32> LowNibbles = LowNibbleTable<32>();
 constexpr TNibbleTable<32> HighNibbles = HighNibbleTable<32>();
 
+#include "reading/kernel_shared.h"
+
 struct TBytes64 {
     static constexpr std::size_t VectorBytes = 32;
 
@@ -62,51 +66,88 @@ struct TBytes64 {
         return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + VectorBytes))};
     }
-    TBytes64 Equal(char byte) const {
+    std::uint64_t EqualBitmask(char byte) const {
         const __m256i every = Every(byte);
-        return {_mm256_cmpeq_epi8(Low, every), _mm256_cmpeq_epi8(High, every)};
+        return Joined(_mm256_cmpeq_epi8(Low, every), _mm256_cmpeq_epi8(High, every));
     }
-    // For a range of bytes below 0x7F, compared as signed bytes: the bytes
-    // from 0x80 on are below it.
-    TBytes64 InRange(char low, char high) const {
-        const __m256i below = Every(static_cast<char>(low - 1));
-        const __m256i above = Every(static_cast<char>(high + 1));
-        return {_mm256_and_si256(_mm256_cmpgt_epi8(Low, below), _mm256_cmpgt_epi8(above, Low)),
-                _mm256_and_si256(_mm256_cmpgt_epi8(High, below), _mm256_cmpgt_epi8(above, High))};
+    // The masks of a block from the classes of its bytes by their halves
+    // (nibble_classes.h), rather than a compare for each byte value.
+    [[gnu::always_inline]] static TBlockMasks Classify(const char* bytes, bool modern) {
+        constexpr unsigned BlankNibbleBits = NibbleBitsOf(BlankByte);
+        constexpr unsigned NumberTextNibbleBits = NibbleBitsOf(NumberTextByte);
+        const TBytes64 block = Load(bytes);
+        const __m256i low = NibbleClasses(block.Low);
+        const __m256i high = NibbleClasses(block.High);
+        TBlockMasks masks;
+        masks.Blank = ~Joined(NoneOf(low, BlankNibbleBits), NoneOf(high, BlankNibbleBits));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i nulLow = _mm256_cmpeq_epi8(block.Low, zero);
+        const __m256i nulHigh = _mm256_cmpeq_epi8(block.High, zero);
+        // The quote and slash bit moved to the top, with the NULs' top bits.
+        constexpr int QuoteSlashShift = TopBit - SoleNibbleClassOf(QuoteSlashOrNulByte);
+        masks.QuoteSlashOrNul =
+            Joined(_mm256_or_si256(_mm256_slli_epi16(low, QuoteSlashShift), nulLow),
+                   _mm256_or_si256(_mm256_slli_epi16(high, QuoteSlashShift), nulHigh));
+        masks.Nul = masks.QuoteSlashOrNul != 0 ? Joined(nulLow, nulHigh) : 0;
+        masks.CarriageReturn = ClassBits<SoleNibbleClassOf(CarriageReturnByte)>(low, high);
+        masks.LineFeed = modern ? block.EqualBitmask('\n') : 0;
+        masks.Digit = ClassBits<SoleNibbleClassOf(DigitByte)>(low, high);
+        masks.Sign = ClassBits<SoleNibbleClassOf(SignByte)>(low, high);
+        masks.Point = ClassBits<SoleNibbleClassOf(PointByte)>(low, high);
+        masks.NumberText =
+            ~Joined(NoneOf(low, NumberTextNibbleBits), NoneOf(high, NumberTextNibbleBits));
+        return masks;
     }
-    TBytes64 operator|(const TBytes64& other) const {
-        return {_mm256_or_si256(Low, other.Low), _mm256_or_si256(High, other.High)};
+    // Each place: the sum of the three nested masks' bits there, the first
+    // holding the second and the second the third, in two bits: the low one
+    // where one or three are set, the high one where the second is (and so
+    // the first). Bits expanded to bytes are all ones, -1: the sum is the
+    // high bit's 2 less the low bit's -1.
+    static void AddExpandedBits(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                                TTokenClass* sums) {
+        const TBytes64 low = ExpandBitsToBytes(first ^ second ^ third);
+        const TBytes64 high = ExpandBitsToBytes(second);
+        const __m256i two = Every(2);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums),
+                            _mm256_sub_epi8(_mm256_and_si256(high.Low, two), low.Low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + VectorBytes),
+                            _mm256_sub_epi8(_mm256_and_si256(high.High, two), low.High));
     }
+    [[gnu::always_inline]] static unsigned Flatten(std::uint64_t bits, std::uint32_t base,
+                                                   std::uint32_t* places) {
+        return FlattenByTable<TBytes64>(bits, base, places, PlacesOfBits);
+    }
+    // Eight places of bytes widened to 32 bits in one vector.
+    static void WriteEightPlaces(const std::uint64_t* eight, std::uint32_t base,
+                                 std::uint32_t* to) {
+        const __m256i places =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(eight)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(base))));
+    }
+    static unsigned BitCount(std::size_t byte) {
+        return static_cast<unsigned>(std::popcount(byte));
+    }
+
+private:
+    static constexpr int TopBit = 7;
+
     // All ones in each byte whose bit of the mask is set, from one copy of
     // the mask in every 64 bits: byte i of a vector takes byte i / 8 of the
     // mask, then its bit i % 8; each 16-byte lane sees the eight bytes of
     // the mask.
-    static TBytes64 Spread(std::uint64_t marks) {
+    static TBytes64 ExpandBitsToBytes(std::uint64_t bits) {
         const __m256i lowPlaces =
             _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303);
         const __m256i highPlaces = _mm256_setr_epi64x(0x0404040404040404, 0x0505050505050505,
                                                       0x0606060606060606, 0x0707070707070707);
         const __m256i bitOfPlace = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
-        const __m256i copies = _mm256_set1_epi64x(static_cast<long long>(marks));
+        const __m256i copies = _mm256_set1_epi64x(static_cast<long long>(bits));
         return {
             _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(copies, lowPlaces), bitOfPlace),
                               bitOfPlace),
             _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(copies, highPlaces), bitOfPlace),
                               bitOfPlace)};
-    }
-    // Each place: how many of the three nested masks mark it, in two bits:
-    // the low one where one or three do, the high one where the second does
-    // (and so the first). Equal bytes are all ones, -1: the count is the
-    // high bit's 2 less the low bit's -1.
-    static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
-                           TTokenClass* counts) {
-        const TBytes64 low = Spread(first ^ second ^ third);
-        const TBytes64 high = Spread(second);
-        const __m256i two = Every(2);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts),
-                            _mm256_sub_epi8(_mm256_and_si256(high.Low, two), low.Low));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + VectorBytes),
-                            _mm256_sub_epi8(_mm256_and_si256(high.High, two), low.High));
     }
     // The classes of each byte of a 32-byte vector.
     static __m256i NibbleClasses(__m256i bytes) {
@@ -118,73 +159,25 @@ struct TBytes64 {
         return _mm256_and_si256(_mm256_shuffle_epi8(lowTable, bytes),
                                 _mm256_shuffle_epi8(highTable, highHalves));
     }
-    // The top bit of each byte once the class's bit is moved there.
-    template <TNibbleClassBit Bit> static std::uint32_t ClassBits(__m256i classes) {
-        constexpr int TopBit = 7;
+    // The bits of a class of the 64 bytes, once the class's bit is moved to
+    // the top of each byte.
+    template <TNibbleClassBit Bit> static std::uint64_t ClassBits(__m256i low, __m256i high) {
         if constexpr (Bit == TopBit) {
-            return static_cast<std::uint32_t>(_mm256_movemask_epi8(classes));
+            return Joined(low, high);
         } else {
-            return static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_slli_epi16(classes, TopBit - Bit)));
+            return Joined(_mm256_slli_epi16(low, TopBit - Bit),
+                          _mm256_slli_epi16(high, TopBit - Bit));
         }
     }
-    // The bytes of none of the classes given.
-    static std::uint32_t NoneOf(__m256i classes, unsigned bits) {
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
-            _mm256_and_si256(classes, Every(static_cast<char>(bits))), _mm256_setzero_si256())));
+    // The top bits of the bytes of none of the classes given.
+    static __m256i NoneOf(__m256i classes, unsigned bits) {
+        return _mm256_cmpeq_epi8(_mm256_and_si256(classes, Every(static_cast<char>(bits))),
+                                 _mm256_setzero_si256());
     }
-    static std::uint64_t Joined(std::uint32_t low, std::uint32_t high) {
-        return std::uint64_t{low} | std::uint64_t{high} << VectorBytes;
-    }
-    // The masks of a block (TBlockMasks of token_kernel.h) from the classes of
-    // its bytes by their halves, rather than a compare for each byte value.
-    template <typename TMasks> static void Classify(const char* bytes, bool modern, TMasks& masks) {
-        const TBytes64 block = Load(bytes);
-        const __m256i low = NibbleClasses(block.Low);
-        const __m256i high = NibbleClasses(block.High);
-        masks.Blank = ~Joined(NoneOf(low, BlankNibbleBits), NoneOf(high, BlankNibbleBits));
-        const __m256i zero = _mm256_setzero_si256();
-        const TBytes64 nul = {_mm256_cmpeq_epi8(block.Low, zero),
-                              _mm256_cmpeq_epi8(block.High, zero)};
-        // The quote and slash bit moved to the top, with the NULs' top bits.
-        constexpr int QuoteSlashShift = 7 - QuoteSlashNibbles;
-        masks.QuoteSlashOrNul =
-            Joined(static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                       _mm256_or_si256(_mm256_slli_epi16(low, QuoteSlashShift), nul.Low))),
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                       _mm256_or_si256(_mm256_slli_epi16(high, QuoteSlashShift), nul.High))));
-        masks.Nul = masks.QuoteSlashOrNul != 0 ? nul.Bits() : 0;
-        masks.CarriageReturn =
-            Joined(ClassBits<CarriageReturnNibbles>(low), ClassBits<CarriageReturnNibbles>(high));
-        masks.LineFeed = modern ? block.Equal('\n').Bits() : 0;
-        masks.Digit = Joined(ClassBits<DigitNibbles>(low), ClassBits<DigitNibbles>(high));
-        masks.Sign = Joined(ClassBits<SignNibbles>(low), ClassBits<SignNibbles>(high));
-        masks.Point = Joined(ClassBits<PointNibbles>(low), ClassBits<PointNibbles>(high));
-        masks.NumberByte = ~Joined(NoneOf(low, NumberNibbleBits), NoneOf(high, NumberNibbleBits));
-    }
-    // The places of the marks, eight bits of the mask at a time: the places
-    // of a byte's bits in the block from the table, widened to 32 bits and
-    // moved on to the block's place, all eight written and as many kept as
-    // the byte has bits. No branch and no loop over the marks.
-    static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
-        constexpr unsigned ByteBits = 8;
-        const __m256i blockBase = _mm256_set1_epi32(static_cast<int>(base));
-        std::uint32_t* written = bounds;
-        for (std::size_t byte = 0; byte < ByteBits; ++byte) {
-            // A full-width index, which the compiler folds into the load's
-            // address with the row's offset.
-            const std::size_t bits = (marks >> (ByteBits * byte)) & 0xFFU;
-            const __m256i places = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
-                reinterpret_cast<const __m128i*>(&PlacesOfBits.Places[byte][bits])));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(written),
-                                _mm256_add_epi32(places, blockBase));
-            written += std::popcount(bits);
-        }
-        return static_cast<unsigned>(written - bounds);
-    }
-    std::uint64_t Bits() const {
-        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(Low))} |
-               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(High))} << VectorBytes;
+    // The top bits of two vectors, the first lowest: their movemask.
+    static std::uint64_t Joined(__m256i low, __m256i high) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))} |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << VectorBytes;
     }
 };
 

@@ -8,9 +8,11 @@
 //
 // Only the region below is built for these instructions, as in the AVX2
 // kernel, and for the same reason.
+#include "reading/byte_classes.h"
 #include "reading/every_byte.h"
 #include "reading/kernel_dispatch.h"
 #include "reading/nibble_classes.h"
+#include "reading/places_of_bits.h"
 
 #if KESTRELX_AVX512_KERNEL_BUILT
 
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__clang__)
 #pragma clang attribute push(                                                                      \
@@ -57,38 +60,18 @@ constexpr TBlockPlaces BlockPlaces = [] {
     return places;
 }();
 
-// The result of a compare: the mask itself, which the shared code reads by
-// Bits and joins by |.
-struct TMask64 {
-    __mmask64 Mask;
-
-    TMask64 operator|(const TMask64& other) const { return {_kor_mask64(Mask, other.Mask)}; }
-    std::uint64_t Bits() const { return _cvtmask64_u64(Mask); }
-};
+#include "reading/kernel_shared.h"
 
 struct TBytes64 {
     __m512i Bytes;
 
-    static __m512i Every(char byte) {
-        return _mm512_load_si512(EveryByte[static_cast<unsigned char>(byte)].Bytes);
-    }
-
     static TBytes64 Load(const char* bytes) { return {_mm512_loadu_si512(bytes)}; }
-    TMask64 Equal(char byte) const { return {_mm512_cmpeq_epi8_mask(Bytes, Every(byte))}; }
-
-    // Each place: how many of the three nested masks mark it, the first
-    // holding the second and the second the third: 1 where one or three
-    // do, and 2 more where the second does.
-    static void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
-                           TTokenClass* counts) {
-        const std::uint64_t odd = first ^ second ^ third;
-        const __m512i ones = _mm512_maskz_mov_epi8(_cvtu64_mask64(odd), Every(1));
-        const __m512i sums = _mm512_mask_add_epi8(ones, _cvtu64_mask64(second), ones, Every(2));
-        _mm512_storeu_si512(counts, sums);
+    std::uint64_t EqualBitmask(char byte) const {
+        return _cvtmask64_u64(_mm512_cmpeq_epi8_mask(Bytes, Every(byte)));
     }
-    // The masks of a block (TBlockMasks of token_kernel.h) from the classes of
-    // its bytes by their halves: a test of the classes for each mask.
-    template <typename TMasks> static void Classify(const char* bytes, bool modern, TMasks& masks) {
+    // The masks of a block from the classes of its bytes by their halves
+    // (nibble_classes.h): a test of the classes for each mask.
+    [[gnu::always_inline]] static TBlockMasks Classify(const char* bytes, bool modern) {
         const __m512i block = InRegister(_mm512_loadu_si512(bytes));
         const __m512i lowTable = _mm512_load_si512(LowNibbles.Bytes);
         const __m512i highTable = _mm512_load_si512(HighNibbles.Bytes);
@@ -96,39 +79,54 @@ struct TBytes64 {
         const __m512i classes = _mm512_and_si512(_mm512_shuffle_epi8(lowTable, block),
                                                  _mm512_shuffle_epi8(highTable, highHalves));
         const std::uint64_t nul = _cvtmask64_u64(_mm512_testn_epi8_mask(block, block));
-        masks.Blank = Test(classes, BlankNibbleBits);
-        masks.QuoteSlashOrNul = Test(classes, NibbleBit(QuoteSlashNibbles)) | nul;
+        TBlockMasks masks;
+        masks.Blank = Test(classes, NibbleBitsOf(BlankByte));
+        masks.QuoteSlashOrNul = Test(classes, NibbleBitsOf(QuoteSlashOrNulByte)) | nul;
         masks.Nul = nul;
-        masks.CarriageReturn = Test(classes, NibbleBit(CarriageReturnNibbles));
+        masks.CarriageReturn = Test(classes, NibbleBitsOf(CarriageReturnByte));
         masks.LineFeed = modern ? _cvtmask64_u64(_mm512_cmpeq_epi8_mask(block, Every('\n'))) : 0;
-        masks.Digit = Test(classes, NibbleBit(DigitNibbles));
-        masks.Sign = Test(classes, NibbleBit(SignNibbles));
-        masks.Point = Test(classes, NibbleBit(PointNibbles));
-        masks.NumberByte = Test(classes, NumberNibbleBits);
+        masks.Digit = Test(classes, NibbleBitsOf(DigitByte));
+        masks.Sign = Test(classes, NibbleBitsOf(SignByte));
+        masks.Point = Test(classes, NibbleBitsOf(PointByte));
+        masks.NumberText = Test(classes, NibbleBitsOf(NumberTextByte));
+        return masks;
     }
-    // The places of the marks: the 64 places of the block as bytes, the
-    // marked ones compressed to the front in one (VBMI2), then widened to
-    // 32 bits and moved on to the block's place sixteen at a time, all
-    // sixteen written. A block of a map holds about 30 marks, more than 32
-    // in one block of nine, and more than 48 almost never: three writes
-    // without a test, which would go either way as if at random, and no
-    // loop over the marks.
-    static unsigned WriteBounds(std::uint64_t marks, std::uint32_t base, std::uint32_t* bounds) {
+    // Each place: the sum of the three nested masks' bits there, the first
+    // holding the second and the second the third: 1 where one or three are
+    // set, and 2 more where the second is.
+    static void AddExpandedBits(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                                TTokenClass* sums) {
+        const std::uint64_t odd = first ^ second ^ third;
+        const __m512i ones = _mm512_maskz_mov_epi8(_cvtu64_mask64(odd), Every(1));
+        const __m512i added = _mm512_mask_add_epi8(ones, _cvtu64_mask64(second), ones, Every(2));
+        _mm512_storeu_si512(sums, added);
+    }
+    // The 64 places of the block as bytes, those of the set bits compressed
+    // to the front in one (VBMI2), then widened to 32 bits and moved on to
+    // the block's place sixteen at a time, all sixteen written. A block of a
+    // map holds about 30 token bounds, more than 32 in one block of nine, and
+    // more than 48 almost never: three writes without a test, which would go
+    // either way as if at random, and no loop over the bits.
+    [[gnu::always_inline]] static unsigned Flatten(std::uint64_t bits, std::uint32_t base,
+                                                   std::uint32_t* places) {
         constexpr unsigned PartPlaces = 16;
-        const __m512i places =
-            _mm512_maskz_compress_epi8(_cvtu64_mask64(marks), _mm512_load_si512(BlockPlaces.Bytes));
+        const __m512i compressed =
+            _mm512_maskz_compress_epi8(_cvtu64_mask64(bits), _mm512_load_si512(BlockPlaces.Bytes));
         const __m512i blockBase = _mm512_set1_epi32(static_cast<int>(base));
-        const auto count = static_cast<unsigned>(std::popcount(marks));
-        _mm512_storeu_si512(bounds, Quarter<0>(places, blockBase));
-        _mm512_storeu_si512(bounds + PartPlaces, Quarter<1>(places, blockBase));
-        _mm512_storeu_si512(bounds + 2 * PartPlaces, Quarter<2>(places, blockBase));
+        const auto count = static_cast<unsigned>(std::popcount(bits));
+        _mm512_storeu_si512(places, Quarter<0>(compressed, blockBase));
+        _mm512_storeu_si512(places + PartPlaces, Quarter<1>(compressed, blockBase));
+        _mm512_storeu_si512(places + 2 * PartPlaces, Quarter<2>(compressed, blockBase));
         if (count > 3 * PartPlaces) [[unlikely]] {
-            _mm512_storeu_si512(bounds + 3 * PartPlaces, Quarter<3>(places, blockBase));
+            _mm512_storeu_si512(places + 3 * PartPlaces, Quarter<3>(compressed, blockBase));
         }
         return count;
     }
 
 private:
+    static __m512i Every(char byte) {
+        return _mm512_load_si512(EveryByte[static_cast<unsigned char>(byte)].Bytes);
+    }
     // A vector held in a register from here on: GCC would otherwise store
     // the block to the stack and take each of its uses from there.
     static __m512i InRegister(__m512i bytes) {

@@ -2,15 +2,6 @@
 
 namespace kestrelx {
 
-namespace {
-
-TIndexBlocks& OverriddenIndexBlocks() {
-    static TIndexBlocks overridden = nullptr;
-    return overridden;
-}
-
-} // namespace
-
 std::vector<TTokenKernel> TokenKernels() {
     std::vector<TTokenKernel> kernels = {TTokenKernel::Portable};
     if constexpr (KESTRELX_SSE2_KERNEL_BUILT != 0) {
@@ -50,16 +41,7 @@ TIndexBlocks IndexBlocksOf(TTokenKernel kernel) {
 
 TIndexBlocks ChosenIndexBlocks() {
     static const TIndexBlocks quickest = IndexBlocksOf(TokenKernels().back());
-    const TIndexBlocks overridden = OverriddenIndexBlocks();
-    return overridden != nullptr ? overridden : quickest;
-}
-
-TKernelOverride::TKernelOverride(TTokenKernel kernel) : Previous(OverriddenIndexBlocks()) {
-    OverriddenIndexBlocks() = IndexBlocksOf(kernel);
-}
-
-TKernelOverride::~TKernelOverride() {
-    OverriddenIndexBlocks() = Previous;
+    return quickest;
 }
 
 } // namespace kestrelx

@@ -1,7 +1,8 @@
 // The kernels of stage 1, one for each instruction set, behind one fixed
 // signature, and the one choice among them: made once, at the first use, by
-// what the processor has. The benchmarks may hold another kernel for a while
-// (TKernelOverride), to compare them over the whole check.
+// what the processor has. The reading takes it unless it is given another
+// (TLexicalAnalyser), as the tests and the benchmarks give each kernel in
+// turn to compare them.
 //
 //   kernel_portable.cpp  64-bit words, on every processor
 //   kernel_sse2.cpp      16-byte vectors, on x86-64
@@ -35,19 +36,8 @@ using TIndexBlocks = std::size_t (*)(const char* window, std::size_t from, std::
 // plainest to the quickest.
 std::vector<TTokenKernel> TokenKernels();
 TIndexBlocks IndexBlocksOf(TTokenKernel kernel);
-// The kernel that the reading takes: the quickest, unless an override lives.
+// The quickest kernel of those, which the reading takes unless given another.
 TIndexBlocks ChosenIndexBlocks();
-
-class TKernelOverride {
-public:
-    explicit TKernelOverride(TTokenKernel kernel);
-    ~TKernelOverride();
-    TKernelOverride(const TKernelOverride&) = delete;
-    TKernelOverride& operator=(const TKernelOverride&) = delete;
-
-private:
-    TIndexBlocks Previous;
-};
 
 // Which kernels are built for this processor family and compiler. The AVX2
 // and AVX-512 kernels need a compiler that builds a region of a file for an

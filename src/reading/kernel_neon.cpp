@@ -1,5 +1,7 @@
 // The NEON kernel: 64 bytes as four 16-byte vectors, on 64-bit ARM.
+#include "reading/byte_classes.h"
 #include "reading/kernel_dispatch.h"
+#include "reading/places_of_bits.h"
 
 #if KESTRELX_NEON_KERNEL_BUILT
 
@@ -10,10 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace kestrelx {
 
 namespace neon_kernel {
+
+#include "reading/kernel_shared.h"
 
 struct TBytes64 {
     static constexpr std::size_t Vectors = 4;
@@ -29,32 +34,33 @@ struct TBytes64 {
         return block;
     }
     TBytes64 Equal(char byte) const {
-        TBytes64 marks;
+        TBytes64 bytes;
         const uint8x16_t every = vdupq_n_u8(static_cast<std::uint8_t>(byte));
         for (std::size_t i = 0; i < Vectors; ++i) {
-            marks.Vector[i] = vceqq_u8(Vector[i], every);
+            bytes.Vector[i] = vceqq_u8(Vector[i], every);
         }
-        return marks;
+        return bytes;
     }
+    std::uint64_t EqualBitmask(char byte) const { return Equal(byte).Movemask(); }
     TBytes64 InRange(char low, char high) const {
-        TBytes64 marks;
+        TBytes64 bytes;
         const uint8x16_t lows = vdupq_n_u8(static_cast<std::uint8_t>(low));
         const uint8x16_t highs = vdupq_n_u8(static_cast<std::uint8_t>(high));
         for (std::size_t i = 0; i < Vectors; ++i) {
-            marks.Vector[i] = vandq_u8(vcgeq_u8(Vector[i], lows), vcleq_u8(Vector[i], highs));
+            bytes.Vector[i] = vandq_u8(vcgeq_u8(Vector[i], lows), vcleq_u8(Vector[i], highs));
         }
-        return marks;
+        return bytes;
     }
     TBytes64 operator|(const TBytes64& other) const {
-        TBytes64 marks;
+        TBytes64 bytes;
         for (std::size_t i = 0; i < Vectors; ++i) {
-            marks.Vector[i] = vorrq_u8(Vector[i], other.Vector[i]);
+            bytes.Vector[i] = vorrq_u8(Vector[i], other.Vector[i]);
         }
-        return marks;
+        return bytes;
     }
-    // Each byte's own bit kept, then neighbouring bytes added pairwise until
-    // the 64 bits stand in order in one word.
-    std::uint64_t Bits() const {
+    // The top bit of each byte: each byte's own bit kept, then neighbouring
+    // bytes added pairwise until the 64 bits stand in order in one word.
+    std::uint64_t Movemask() const {
         static constexpr std::uint8_t Weights[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                      1, 2, 4, 8, 16, 32, 64, 128};
         const uint8x16_t weights = vld1q_u8(Weights);
@@ -65,6 +71,18 @@ struct TBytes64 {
         uint8x16_t sum = vpaddq_u8(vpaddq_u8(first, second), vpaddq_u8(third, fourth));
         sum = vpaddq_u8(sum, sum);
         return vgetq_lane_u64(vreinterpretq_u64_u8(sum), 0);
+    }
+
+    [[gnu::always_inline]] static TBlockMasks Classify(const char* bytes, bool modern) {
+        return MasksByCompares<TBytes64>(bytes, modern);
+    }
+    static void AddExpandedBits(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                                TTokenClass* sums) {
+        AddExpandedBitsByTable(first, second, third, sums);
+    }
+    [[gnu::always_inline]] static unsigned Flatten(std::uint64_t bits, std::uint32_t base,
+                                                   std::uint32_t* places) {
+        return FlattenBitByBit(bits, base, places);
     }
 };
 

@@ -1,15 +1,18 @@
-// The portable kernel: the masks of 64 bytes from a table of the classes of
-// each byte value (token_kernel.h), and the NULs, where a block may hold
+// The portable kernel: the masks of 64 bytes from the table of the classes
+// of each byte value (byte_classes.h), and the NULs, where a block may hold
 // one, by word operations on eight 64-bit words that carry nothing from one
 // byte into the next. Taken where no vector kernel is built or the
 // processor runs none; the tests compare the vector kernels with it.
+#include "reading/byte_classes.h"
 #include "reading/kernel_dispatch.h"
+#include "reading/places_of_bits.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace kestrelx {
 
@@ -30,20 +33,63 @@ std::uint64_t ZeroBytes(std::uint64_t word) {
 
 // The top bits of the bytes of a word gathered into its first byte, the
 // first byte's lowest: a multiplication moves each to its place.
-std::uint64_t GatheredTopBits(std::uint64_t marks) {
+std::uint64_t GatheredTopBits(std::uint64_t word) {
     constexpr std::uint64_t Gather = 0x0102040810204080;
     constexpr unsigned ToFirstByte = 56;
     constexpr unsigned TopBit = 7;
-    return ((marks >> TopBit) * Gather) >> ToFirstByte;
+    return ((word >> TopBit) * Gather) >> ToFirstByte;
+}
+
+// For the byte at each place of a word of eight bytes, and each byte value:
+// each class of the value in a byte of its own, as the bit of the place.
+constexpr std::size_t WordBytes = 8;
+constexpr auto ClassesAtPlace = [] {
+    std::array<std::array<std::uint64_t, 256>, WordBytes> table{};
+    for (unsigned place = 0; place < WordBytes; ++place) {
+        for (unsigned value = 0; value < 256; ++value) {
+            const unsigned classes = ByteClasses[value];
+            for (unsigned bit = 0; bit < WordBytes; ++bit) {
+                table[place][value] |= std::uint64_t{(classes >> bit) & 1U}
+                                       << (WordBytes * bit + place);
+            }
+        }
+    }
+    return table;
+}();
+static_assert(ByteClassCount == WordBytes, "a word of each class of the eight bytes");
+
+// Transposes the eight words as a matrix of eight by eight bytes, by
+// swapping ever smaller blocks of it.
+[[gnu::always_inline]] inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
+    constexpr std::uint64_t Low32 = 0x00000000FFFFFFFF;
+    constexpr std::uint64_t Low16 = 0x0000FFFF0000FFFF;
+    constexpr std::uint64_t Low8 = 0x00FF00FF00FF00FF;
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 4];
+        words[i] = (a & Low32) | (b << 32U);
+        words[i + 4] = (a >> 32U) | (b & ~Low32);
+    }
+    for (const unsigned i : {0U, 1U, 4U, 5U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 2];
+        words[i] = (a & Low16) | ((b << 16U) & ~Low16);
+        words[i + 2] = ((a >> 16U) & Low16) | (b & ~Low16);
+    }
+    for (const unsigned i : {0U, 2U, 4U, 6U}) {
+        const std::uint64_t a = words[i];
+        const std::uint64_t b = words[i + 1];
+        words[i] = (a & Low8) | ((b << 8U) & ~Low8);
+        words[i + 1] = ((a >> 8U) & Low8) | (b & ~Low8);
+    }
 }
 
 } // namespace
 
-// The bytes, or the marks of the bytes (the top bit of each marked byte).
+#include "reading/kernel_shared.h"
+
+// The bytes as eight words, the first byte lowest in each.
 struct TBytes64 {
-    // Word operations cost more than a table of the classes of each byte
-    // value, which makes the masks of a block.
-    static constexpr bool ClassifiesByTable = true;
     std::uint64_t Word[Words];
 
     static TBytes64 Load(const char* bytes) {
@@ -60,20 +106,48 @@ struct TBytes64 {
         }
         return block;
     }
-    TBytes64 Equal(char byte) const {
-        TBytes64 marks;
+    std::uint64_t EqualBitmask(char byte) const {
         const std::uint64_t every = Ones * static_cast<unsigned char>(byte);
-        for (std::size_t i = 0; i < Words; ++i) {
-            marks.Word[i] = ZeroBytes(Word[i] ^ every);
-        }
-        return marks;
-    }
-    std::uint64_t Bits() const {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < Words; ++i) {
-            bits |= GatheredTopBits(Word[i]) << (i * Words);
+            bits |= GatheredTopBits(ZeroBytes(Word[i] ^ every)) << (i * Words);
         }
         return bits;
+    }
+    // Word operations cost more than the table: each word of eight bytes
+    // gathers the classes of its bytes, a byte for each class; transposed,
+    // the words are the masks.
+    [[gnu::always_inline]] static TBlockMasks Classify(const char* bytes, bool modern) {
+        std::array<std::uint64_t, WordBytes> words{};
+        for (unsigned word = 0; word < WordBytes; ++word) {
+            std::uint64_t classes = 0;
+            for (unsigned place = 0; place < WordBytes; ++place) {
+                classes |=
+                    ClassesAtPlace[place]
+                                  [static_cast<unsigned char>(bytes[WordBytes * word + place])];
+            }
+            words[word] = classes;
+        }
+        TransposeBytes(words);
+        TBlockMasks masks;
+        masks.Blank = words[BlankByte];
+        masks.QuoteSlashOrNul = words[QuoteSlashOrNulByte];
+        masks.Nul = masks.QuoteSlashOrNul != 0 ? Load(bytes).EqualBitmask('\0') : 0;
+        masks.CarriageReturn = words[CarriageReturnByte];
+        masks.LineFeed = modern ? words[LineFeedByte] : 0;
+        masks.Digit = words[DigitByte];
+        masks.Sign = words[SignByte];
+        masks.Point = words[PointByte];
+        masks.NumberText = words[NumberTextByte];
+        return masks;
+    }
+    static void AddExpandedBits(std::uint64_t first, std::uint64_t second, std::uint64_t third,
+                                TTokenClass* sums) {
+        AddExpandedBitsByTable(first, second, third, sums);
+    }
+    [[gnu::always_inline]] static unsigned Flatten(std::uint64_t bits, std::uint32_t base,
+                                                   std::uint32_t* places) {
+        return FlattenBitByBit(bits, base, places);
     }
 };
 

@@ -1,78 +1,166 @@
 // The classes of a byte from its two halves, as simdjson finds the structure
-// of JSON: each class is a bit, set in the entry of the low half and in the
-// entry of the high half of every byte of the class, so that the two
+// of JSON: each nibble class is a bit, set in the entry of the low half and in
+// the entry of the high half of every byte of the class, so that the two
 // entries, looked up by a byte shuffle each, have the byte's classes in
 // common. The kernels with a byte shuffle of 16-byte lanes (kernel_avx2.cpp,
 // kernel_avx512.cpp) take their masks from these tables.
+//
+// A nibble class must be every low half it has by every high half it has,
+// so each is a part of a class of byte_classes.h, cut by its high halves; the
+// tables are made from ByteClasses and checked against it at compile time.
+// They give every class of bytes but the line feeds, and the NULs among the
+// double quotes and slashes, which the kernels find by a compare.
 #pragma once
 
+#include "reading/byte_classes.h"
+
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace kestrelx {
 
-// The classes of a block's masks, each a set of low halves by a set of high
-// halves.
 enum TNibbleClassBit : unsigned {
-    DigitNibbles,          // 0x30-0x39
-    SignNibbles,           // 0x2B, 0x2D
-    PointNibbles,          // 0x2E
-    ExponentNibbles,       // 0x45, 0x65
-    TabLineEndNibbles,     // 0x09, 0x0A, 0x0D
-    SpaceNibbles,          // 0x20
-    QuoteSlashNibbles,     // 0x22, 0x2F
-    CarriageReturnNibbles, // 0x0D
+    DigitNibbles,
+    SignNibbles,
+    PointNibbles,
+    ExponentNibbles,
+    TabLineEndNibbles,
+    SpaceNibbles,
+    QuoteSlashNibbles,
+    CarriageReturnNibbles,
+    NibbleClassCount,
 };
 
-constexpr unsigned NibbleBit(TNibbleClassBit bit) {
-    return 1U << bit;
+// A nibble class: the bytes of a byte class whose high half is one of the
+// given set (a bit for each high half).
+struct TNibbleClass {
+    TByteClassBit Of;
+    std::uint16_t HighHalves;
+};
+
+inline constexpr std::uint16_t AnyHighHalf = 0xFFFF;
+
+constexpr std::uint16_t HighHalf(unsigned half) {
+    return static_cast<std::uint16_t>(1U << half);
 }
 
-inline constexpr unsigned BlankNibbleBits = NibbleBit(TabLineEndNibbles) | NibbleBit(SpaceNibbles);
-inline constexpr unsigned NumberNibbleBits = NibbleBit(DigitNibbles) | NibbleBit(SignNibbles) |
-                                             NibbleBit(PointNibbles) | NibbleBit(ExponentNibbles);
+inline constexpr std::array<TNibbleClass, NibbleClassCount> NibbleClasses = {{
+    {DigitByte, AnyHighHalf},
+    {SignByte, AnyHighHalf},
+    {PointByte, AnyHighHalf},
+    // The exponent letters: the letters among the number text.
+    {NumberTextByte, HighHalf(0x4) | HighHalf(0x6)},
+    {BlankByte, HighHalf(0x0)},
+    {BlankByte, HighHalf(0x2)},
+    {QuoteSlashOrNulByte, HighHalf(0x2)},
+    {CarriageReturnByte, AnyHighHalf},
+}};
+
+inline constexpr unsigned NibbleValues = 16;
+inline constexpr unsigned HalfBits = 4;
+
+constexpr bool IsOfNibbleClass(unsigned byte, TNibbleClassBit bit) {
+    const TNibbleClass& nibbleClass = NibbleClasses[bit];
+    return IsOfByteClass(static_cast<unsigned char>(byte), nibbleClass.Of) &&
+           ((nibbleClass.HighHalves >> (byte >> HalfBits)) & 1U) != 0;
+}
+
+// The entries of the two tables: each nibble class's bit in the entry of every
+// low half, and of every high half, that a byte of the class has.
+struct TNibbleEntries {
+    std::array<std::uint8_t, NibbleValues> Low{};
+    std::array<std::uint8_t, NibbleValues> High{};
+};
+
+inline constexpr TNibbleEntries NibbleEntries = [] {
+    TNibbleEntries entries;
+    for (unsigned bit = 0; bit < NibbleClassCount; ++bit) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if (IsOfNibbleClass(byte, static_cast<TNibbleClassBit>(bit))) {
+                entries.Low[byte % NibbleValues] |= static_cast<std::uint8_t>(1U << bit);
+                entries.High[byte >> HalfBits] |= static_cast<std::uint8_t>(1U << bit);
+            }
+        }
+    }
+    return entries;
+}();
+
+// The nibble classes of a byte as the two shuffles find them: a byte from 0x80
+// on finds none, as the shuffle gives 0 for it in the table of low halves.
+constexpr unsigned NibbleClassesOf(unsigned byte) {
+    constexpr unsigned ShuffleZeroes = 0x80;
+    if (byte >= ShuffleZeroes) {
+        return 0;
+    }
+    return NibbleEntries.Low[byte % NibbleValues] & NibbleEntries.High[byte >> HalfBits];
+}
+
+// Each byte is of the nibble classes that the shuffles find for it.
+constexpr bool NibbleTablesAreExact() {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (unsigned bit = 0; bit < NibbleClassCount; ++bit) {
+            const auto nibbleClass = static_cast<TNibbleClassBit>(bit);
+            if (IsOfNibbleClass(byte, nibbleClass) != ((NibbleClassesOf(byte) >> bit) & 1U)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(NibbleTablesAreExact(), "a nibble class is not its low halves by its high halves");
+
+// The nibble classes that make up each class of bytes: those within it.
+inline constexpr auto NibbleBitsOfClass = [] {
+    std::array<unsigned, ByteClassCount> nibbleBits{};
+    for (unsigned byteClass = 0; byteClass < ByteClassCount; ++byteClass) {
+        for (unsigned bit = 0; bit < NibbleClassCount; ++bit) {
+            bool within = true;
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                within = within && (!IsOfNibbleClass(byte, static_cast<TNibbleClassBit>(bit)) ||
+                                    IsOfByteClass(static_cast<unsigned char>(byte),
+                                                  static_cast<TByteClassBit>(byteClass)));
+            }
+            nibbleBits[byteClass] |= within ? 1U << bit : 0U;
+        }
+    }
+    return nibbleBits;
+}();
+
+constexpr unsigned NibbleBitsOf(TByteClassBit byteClass) {
+    return NibbleBitsOfClass[byteClass];
+}
+
+// The one nibble class of a class of bytes that is one, for a mask that is
+// one bit of the classes.
+consteval TNibbleClassBit SoleNibbleClassOf(TByteClassBit byteClass) {
+    const unsigned bits = NibbleBitsOf(byteClass);
+    if (bits == 0 || (bits & (bits - 1)) != 0) {
+        throw "the class of bytes is not one nibble class";
+    }
+    return static_cast<TNibbleClassBit>(std::countr_zero(bits));
+}
 
 // A table for a vector of the given width, its 16 entries repeated in every
-// 16-byte lane, as a shuffle looks them up within the lane. A byte from 0x80
-// on finds no class: the shuffle gives 0 for it in the table of low halves.
+// 16-byte lane, as a shuffle looks them up within the lane.
 template <std::size_t Width> struct alignas(Width) TNibbleTable { unsigned char Bytes[Width]; };
 
-constexpr void AddNibbleBits(unsigned char& entry, unsigned bits) {
-    entry = static_cast<unsigned char>(entry | bits);
+template <std::size_t Width>
+constexpr TNibbleTable<Width> NibbleTable(const std::array<std::uint8_t, NibbleValues>& entries) {
+    TNibbleTable<Width> table{};
+    for (std::size_t place = 0; place < Width; ++place) {
+        table.Bytes[place] = entries[place % NibbleValues];
+    }
+    return table;
 }
 
 template <std::size_t Width> constexpr TNibbleTable<Width> LowNibbleTable() {
-    TNibbleTable<Width> table{};
-    for (std::size_t lane = 0; lane < Width; lane += 16) {
-        unsigned char* low = table.Bytes + lane;
-        for (unsigned digit = 0; digit <= 9; ++digit) {
-            AddNibbleBits(low[digit], NibbleBit(DigitNibbles));
-        }
-        AddNibbleBits(low[0xB], NibbleBit(SignNibbles));
-        AddNibbleBits(low[0xD], NibbleBit(SignNibbles));
-        AddNibbleBits(low[0xE], NibbleBit(PointNibbles));
-        AddNibbleBits(low[0x5], NibbleBit(ExponentNibbles));
-        AddNibbleBits(low[0x9], NibbleBit(TabLineEndNibbles));
-        AddNibbleBits(low[0xA], NibbleBit(TabLineEndNibbles));
-        AddNibbleBits(low[0xD], NibbleBit(TabLineEndNibbles) | NibbleBit(CarriageReturnNibbles));
-        AddNibbleBits(low[0x0], NibbleBit(SpaceNibbles));
-        AddNibbleBits(low[0x2], NibbleBit(QuoteSlashNibbles));
-        AddNibbleBits(low[0xF], NibbleBit(QuoteSlashNibbles));
-    }
-    return table;
+    return NibbleTable<Width>(NibbleEntries.Low);
 }
 
 template <std::size_t Width> constexpr TNibbleTable<Width> HighNibbleTable() {
-    TNibbleTable<Width> table{};
-    for (std::size_t lane = 0; lane < Width; lane += 16) {
-        unsigned char* high = table.Bytes + lane;
-        AddNibbleBits(high[0x0], NibbleBit(TabLineEndNibbles) | NibbleBit(CarriageReturnNibbles));
-        AddNibbleBits(high[0x2], NibbleBit(SignNibbles) | NibbleBit(PointNibbles) |
-                                     NibbleBit(SpaceNibbles) | NibbleBit(QuoteSlashNibbles));
-        AddNibbleBits(high[0x3], NibbleBit(DigitNibbles));
-        AddNibbleBits(high[0x4], NibbleBit(ExponentNibbles));
-        AddNibbleBits(high[0x6], NibbleBit(ExponentNibbles));
-    }
-    return table;
+    return NibbleTable<Width>(NibbleEntries.High);
 }
 
 } // namespace kestrelx

@@ -1,7 +1,8 @@
 #include "reading/token_index.h"
 
+#include "reading/byte_classes.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,25 +16,20 @@ constexpr unsigned char LineFeed = '\n';
 constexpr unsigned char DoubleQuote = '"';
 constexpr unsigned char Slash = '/';
 
-// Tab, line feed, carriage return and space separate tokens; every other
-// byte, control characters included, belongs to a token.
-constexpr std::array<bool, 256> BlankTable = [] {
-    std::array<bool, 256> table{};
-    table['\t'] = table['\n'] = table['\r'] = table[' '] = true;
-    return table;
-}();
-
 bool IsBlank(unsigned char c) {
-    return BlankTable[c];
+    return IsOfByteClass(c, BlankByte);
 }
 bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
+    return IsOfByteClass(c, DigitByte);
 }
 bool IsSign(unsigned char c) {
-    return c == '+' || c == '-';
+    return IsOfByteClass(c, SignByte);
 }
-bool IsNumberByte(unsigned char c) {
-    return IsDigit(c) || IsSign(c) || c == '.' || c == 'e' || c == 'E';
+bool IsPoint(unsigned char c) {
+    return IsOfByteClass(c, PointByte);
+}
+bool IsNumberText(unsigned char c) {
+    return IsOfByteClass(c, NumberTextByte);
 }
 
 // One run of the scan, with what it writes to.
@@ -141,10 +137,10 @@ void TByteScan::Between(std::size_t at, unsigned char c) {
 
 void TByteScan::TakePlainByte(std::size_t at, unsigned char c) {
     const bool fitsDigits = IsDigit(c) || (at == TokenBegin() && IsSign(c));
-    const bool point = c == '.';
+    const bool point = IsPoint(c);
     State.NotDigits = State.NotDigits || !fitsDigits;
     State.NotDecimal = State.NotDecimal || !(fitsDigits || point) || (point && State.SeenPoint);
-    State.NotNumberText = State.NotNumberText || !IsNumberByte(c);
+    State.NotNumberText = State.NotNumberText || !IsNumberText(c);
     State.HasDigit = State.HasDigit || IsDigit(c);
     State.SeenPoint = State.SeenPoint || point;
 }
@@ -276,7 +272,6 @@ void ScanBytes(const char* window, std::size_t from, std::size_t to, TMapDialect
     for (std::size_t at = from; at < to; ++at) {
         scan.Byte(at);
     }
-    state.BytesScanned += to - from;
 }
 
 std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, TMapDialect dialect,
@@ -289,7 +284,6 @@ std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, T
             break;
         }
     }
-    state.BytesScanned += at - from;
     return at;
 }
 

@@ -125,8 +125,6 @@ struct TScanState {
     bool SeenPoint = false;
     // The text so far of a token of class Stored.
     std::string StoredText;
-    // The bytes read one by one so far, rather than by a kernel's masks.
-    std::size_t BytesScanned = 0;
 };
 
 // The byte-by-byte scan of bytes[from, to) of the window, from the state

@@ -2,19 +2,26 @@
 // block of the window 64 bytes at a time, into the token index. Every kernel
 // file (kernel_*.cpp) includes this file inside a namespace of its own and,
 // for an instruction set beyond the processor family's baseline, inside a
-// region built for that set, after defining TBytes64, its vector wrapper:
+// region built for that set, after kernel_shared.h and after defining
+// TBytes64, its wrapper of 64 bytes, which has all of these:
 //
-//   static TBytes64 Load(const char* bytes)     64 bytes, any alignment
-//   TBytes64 Equal(char byte) const             each byte: all ones when equal
-//   TBytes64 InRange(char low, char high) const each byte: all ones within,
-//                                               for the digits' range
-//   TBytes64 operator|(TBytes64) const
-//   std::uint64_t Bits() const                  the top bit of each byte
+//   static TBytes64 Load(const char* bytes)   64 bytes, any alignment
+//   std::uint64_t EqualBitmask(char byte) const
+//                                             a bit for each byte equal to
+//                                             the one given, the first lowest
+//   static TBlockMasks Classify(const char* bytes, bool modern)
+//                                             the masks of 64 bytes
+//   static void AddExpandedBits(std::uint64_t first, std::uint64_t second,
+//                               std::uint64_t third, TTokenClass* sums)
+//                                             each place: the sum of the
+//                                             three masks' bits there
+//   static unsigned Flatten(std::uint64_t bits, std::uint32_t base,
+//                           std::uint32_t* places)
+//                                             writes base plus the place of
+//                                             each set bit, lowest first,
+//                                             and returns their count
 //
-// A wrapper may instead declare ClassifiesByTable, to have the masks made
-// from a table of the classes of each byte value, and then needs only Load,
-// Equal and Bits; and it may give Classify, CountMarks and WriteBounds (see
-// there) of its own.
+// A wrapper may take a plain way of kernel_shared.h for any of them.
 //
 // A block of 64 bytes is read by bit operations on its masks alone from a
 // place between tokens up to the first token that begins with a double quote
@@ -25,236 +32,19 @@
 // comment is passed over to its line end with the masks.
 //
 // The classes of the tokens come from masks of the bytes that do not fit a
-// class (no digit, no decimal, no number byte). Adding such a mask to the
+// class (no digit, no decimal, no number text). Adding such a mask to the
 // mask of the token bytes carries from the first byte that does not fit to
 // the end of its token and one place beyond, to the blank that ends it: a
 // token is of the class when no carry reaches its end. As every token that
 // the masks read ends in its block, no carry goes from block to block.
 //
-// The including file has included <array>, <bit>, <cstddef>, <cstdint> and
-// <cstring>, and "reading/kernel_dispatch.h".
-
-inline constexpr std::size_t BlockBytes = KernelBlockBytes;
-
-struct TBlockMasks {
-    std::uint64_t Blank;
-    // Double quotes, slashes and NULs: a token that begins with one of them
-    // is read by the scan, and a NUL ends any token.
-    std::uint64_t QuoteSlashOrNul;
-    // The NULs alone, found only where the block holds one of the three.
-    std::uint64_t Nul;
-    std::uint64_t CarriageReturn;
-    // Only of a modern map, where a line feed alone ends a line.
-    std::uint64_t LineFeed;
-    std::uint64_t Digit;
-    std::uint64_t Sign;
-    std::uint64_t Point;
-    // Digits, signs, decimal points and exponent letters.
-    std::uint64_t NumberByte;
-};
-
-// The masks by vector compares.
-template <typename TBlock>
-[[gnu::always_inline]] inline TBlockMasks MasksByCompares(const char* bytes, bool modern) {
-    const TBlock block = TBlock::Load(bytes);
-    const TBlock carriageReturn = block.Equal('\r');
-    const TBlock lineFeed = block.Equal('\n');
-    const TBlock digit = block.InRange('0', '9');
-    const TBlock sign = block.Equal('+') | block.Equal('-');
-    const TBlock point = block.Equal('.');
-    const TBlock nul = block.Equal('\0');
-    TBlockMasks masks;
-    masks.Blank = (carriageReturn | lineFeed | block.Equal('\t') | block.Equal(' ')).Bits();
-    masks.QuoteSlashOrNul = (block.Equal('"') | block.Equal('/') | nul).Bits();
-    masks.Nul = masks.QuoteSlashOrNul != 0 ? nul.Bits() : 0;
-    masks.CarriageReturn = carriageReturn.Bits();
-    masks.LineFeed = modern ? lineFeed.Bits() : 0;
-    masks.Digit = digit.Bits();
-    masks.Sign = sign.Bits();
-    masks.Point = point.Bits();
-    masks.NumberByte = (digit | sign | point | block.Equal('e') | block.Equal('E')).Bits();
-    return masks;
-}
-
-// The masks by a table, for a wrapper without vector compares: the eight
-// masks but the NULs', each a bit of a byte's classes.
-enum TByteClassBit : unsigned {
-    BlankBit,
-    QuoteSlashOrNulBit,
-    CarriageReturnBit,
-    LineFeedBit,
-    DigitBit,
-    SignBit,
-    PointBit,
-    NumberByteBit,
-};
-
-inline constexpr unsigned ClassesOf(unsigned char byte) {
-    const bool digit = byte >= '0' && byte <= '9';
-    const bool sign = byte == '+' || byte == '-';
-    const bool point = byte == '.';
-    const bool blank = byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
-    const bool quoteSlashOrNul = byte == '"' || byte == '/' || byte == '\0';
-    const bool numberByte = digit || sign || point || byte == 'e' || byte == 'E';
-    return unsigned{blank} << BlankBit | unsigned{quoteSlashOrNul} << QuoteSlashOrNulBit |
-           unsigned{byte == '\r'} << CarriageReturnBit | unsigned{byte == '\n'} << LineFeedBit |
-           unsigned{digit} << DigitBit | unsigned{sign} << SignBit | unsigned{point} << PointBit |
-           unsigned{numberByte} << NumberByteBit;
-}
-
-// For the byte at each place of a word of eight bytes, and each byte value:
-// each class of the value in a byte of its own, as the bit of the place.
-inline constexpr std::size_t WordBytes = 8;
-inline constexpr auto ClassesAtPlace = [] {
-    std::array<std::array<std::uint64_t, 256>, WordBytes> table{};
-    for (unsigned place = 0; place < WordBytes; ++place) {
-        for (unsigned value = 0; value < 256; ++value) {
-            const unsigned classes = ClassesOf(static_cast<unsigned char>(value));
-            for (unsigned bit = 0; bit < WordBytes; ++bit) {
-                table[place][value] |= std::uint64_t{(classes >> bit) & 1U}
-                                       << (WordBytes * bit + place);
-            }
-        }
-    }
-    return table;
-}();
-
-// Transposes the eight words as a matrix of eight by eight bytes, by
-// swapping ever smaller blocks of it.
-inline void TransposeBytes(std::array<std::uint64_t, WordBytes>& words) {
-    constexpr std::uint64_t Low32 = 0x00000000FFFFFFFF;
-    constexpr std::uint64_t Low16 = 0x0000FFFF0000FFFF;
-    constexpr std::uint64_t Low8 = 0x00FF00FF00FF00FF;
-    for (unsigned i = 0; i < 4; ++i) {
-        const std::uint64_t a = words[i];
-        const std::uint64_t b = words[i + 4];
-        words[i] = (a & Low32) | (b << 32U);
-        words[i + 4] = (a >> 32U) | (b & ~Low32);
-    }
-    for (const unsigned i : {0U, 1U, 4U, 5U}) {
-        const std::uint64_t a = words[i];
-        const std::uint64_t b = words[i + 2];
-        words[i] = (a & Low16) | ((b << 16U) & ~Low16);
-        words[i + 2] = ((a >> 16U) & Low16) | (b & ~Low16);
-    }
-    for (const unsigned i : {0U, 2U, 4U, 6U}) {
-        const std::uint64_t a = words[i];
-        const std::uint64_t b = words[i + 1];
-        words[i] = (a & Low8) | ((b << 8U) & ~Low8);
-        words[i + 1] = ((a >> 8U) & Low8) | (b & ~Low8);
-    }
-}
-
-// Each word of eight bytes gathers the classes of its bytes, a byte for
-// each class; transposed, the words are the masks.
-[[gnu::always_inline]] inline TBlockMasks MasksByTable(const char* bytes, bool modern) {
-    std::array<std::uint64_t, WordBytes> words{};
-    for (unsigned word = 0; word < WordBytes; ++word) {
-        std::uint64_t classes = 0;
-        for (unsigned place = 0; place < WordBytes; ++place) {
-            classes |=
-                ClassesAtPlace[place][static_cast<unsigned char>(bytes[WordBytes * word + place])];
-        }
-        words[word] = classes;
-    }
-    TransposeBytes(words);
-    TBlockMasks masks;
-    masks.Blank = words[BlankBit];
-    masks.QuoteSlashOrNul = words[QuoteSlashOrNulBit];
-    masks.Nul = masks.QuoteSlashOrNul != 0 ? TBytes64::Load(bytes).Equal('\0').Bits() : 0;
-    masks.CarriageReturn = words[CarriageReturnBit];
-    masks.LineFeed = modern ? words[LineFeedBit] : 0;
-    masks.Digit = words[DigitBit];
-    masks.Sign = words[SignBit];
-    masks.Point = words[PointBit];
-    masks.NumberByte = words[NumberByteBit];
-    return masks;
-}
-
-// A wrapper may make the masks itself (Classify); one whose compares cost
-// more than a table (ClassifiesByTable) has them made by the table.
-template <typename TBlock>
-[[gnu::always_inline]] inline TBlockMasks MasksOf(const char* bytes, bool modern) {
-    if constexpr (requires(TBlockMasks masks) { TBlock::Classify(bytes, modern, masks); }) {
-        TBlockMasks masks;
-        TBlock::Classify(bytes, modern, masks);
-        return masks;
-    } else if constexpr (requires { TBlock::ClassifiesByTable; }) {
-        return MasksByTable(bytes, modern);
-    } else {
-        return MasksByCompares<TBlock>(bytes, modern);
-    }
-}
-
-// The bytes of a word in which the bits of a byte stand, one in each.
-inline constexpr auto SpreadBits = [] {
-    std::array<std::uint64_t, 256> spread{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        for (unsigned bit = 0; bit < 8; ++bit) {
-            spread[byte] |= std::uint64_t{(byte >> bit) & 1U} << (8 * bit);
-        }
-    }
-    return spread;
-}();
-
-// Each place of a block: how many of the three masks mark it, where they
-// nest, the first holding the second and the second the third, at every
-// place where a count is wanted. A wrapper with the vector operations for it
-// does it in CountMarks of its own; the others spread each byte of the masks
-// by a table.
-template <typename TBlock>
-void CountMarks(std::uint64_t first, std::uint64_t second, std::uint64_t third,
-                TTokenClass* counts) {
-    if constexpr (requires { TBlock::CountMarks(first, second, third, counts); }) {
-        TBlock::CountMarks(first, second, third, counts);
-    } else {
-        constexpr unsigned ByteBits = 8;
-        constexpr std::uint64_t ByteMask = 0xFF;
-        for (unsigned word = 0; word < BlockBytes / ByteBits; ++word) {
-            const unsigned shift = ByteBits * word;
-            const std::uint64_t sums = SpreadBits[(first >> shift) & ByteMask] +
-                                       SpreadBits[(second >> shift) & ByteMask] +
-                                       SpreadBits[(third >> shift) & ByteMask];
-            std::memcpy(counts + ByteBits * word, &sums, sizeof sums);
-        }
-    }
-}
-
-// Writes the place of each mark, in order, to the bounds from the given
-// one on, and returns their count. A wrapper with the vector operations for
-// it does it in WriteBounds of its own; the others write eight places at a
-// time without a test between them: where a block holds fewer, the loop
-// writes to no purpose behind the last, where the index keeps room
-// (TTokenIndex::MakeRoomFor).
-template <typename TBlock>
-[[gnu::always_inline]] inline unsigned WriteBounds(std::uint64_t marks, std::uint32_t base,
-                                                   std::uint32_t* bounds) {
-    if constexpr (requires { TBlock::WriteBounds(marks, base, bounds); }) {
-        return TBlock::WriteBounds(marks, base, bounds);
-    } else {
-        const auto count = static_cast<unsigned>(std::popcount(marks));
-        constexpr unsigned Step = 8;
-        // With the top bit set, the marks are never zero, and their count of
-        // trailing zeros needs no test for it on processors without an
-        // instruction that gives 64 for zero: once the marks run out, the
-        // places written are behind the last.
-        constexpr std::uint64_t TopBit = std::uint64_t{1} << 63U;
-        for (unsigned written = 0; written < count; written += Step) {
-            for (unsigned i = 0; i < Step; ++i) {
-                bounds[written + i] =
-                    base + static_cast<std::uint32_t>(std::countr_zero(marks | TopBit));
-                marks &= marks - 1;
-            }
-        }
-        return count;
-    }
-}
+// The including file has included what kernel_shared.h needs.
 
 // Line ends are few: one at a time.
-inline std::size_t WriteLineEnds(std::uint64_t marks, std::uint32_t base, std::uint32_t* places) {
+inline std::size_t WriteLineEnds(std::uint64_t bits, std::uint32_t base, std::uint32_t* places) {
     std::size_t count = 0;
-    for (; marks != 0; marks &= marks - 1) {
-        places[count++] = base + static_cast<std::uint32_t>(std::countr_zero(marks));
+    for (; bits != 0; bits &= bits - 1) {
+        places[count++] = base + static_cast<std::uint32_t>(std::countr_zero(bits));
     }
     return count;
 }
@@ -293,16 +83,16 @@ struct TClassEnds {
         const std::uint64_t blanks = ~tokenBytes;
         NotDigits = ((tokenBytes + notDigit) | noDigit) & blanks;
         NotDecimal = ((tokenBytes + ((notDigit & ~points) | secondPoints)) | noDigit) & blanks;
-        NotNumberText = (tokenBytes + (tokenBytes & ~masks.NumberByte)) & blanks;
+        NotNumberText = (tokenBytes + (tokenBytes & ~masks.NumberText)) & blanks;
     }
 };
 
 // The highest bit set of a mask that has one: a bit scan, without the test
 // for an empty mask that std::bit_floor makes on processors without an
 // instruction that counts leading zeros.
-inline std::uint64_t HighestBitOf(std::uint64_t marks) {
+inline std::uint64_t HighestBitOf(std::uint64_t bits) {
     constexpr int TopBit = 63;
-    return std::uint64_t{1} << (TopBit ^ __builtin_clzll(marks));
+    return std::uint64_t{1} << (TopBit ^ __builtin_clzll(bits));
 }
 
 // Where the masks of a block stop: before the first token that the scan
@@ -370,14 +160,14 @@ struct TBlockCut {
     // The begins and the ends alternate: one stream of places.
     const std::uint64_t ends = masks.Blank & afterToken;
     index.BoundCount +=
-        WriteBounds<TBytes64>((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
+        TBytes64::Flatten((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
     // The class of every place of the block, where the blanks that end
     // tokens keep theirs. No token of the block ends at its first place, but
     // one that the scan or a quoted token's masks read may: its class stays.
     TTokenClass* const classAt = index.ClassAt.get() + at;
     const TTokenClass first = *classAt;
-    CountMarks<TBytes64>(classEnds.NotDigits, classEnds.NotDecimal, classEnds.NotNumberText,
-                         classAt);
+    TBytes64::AddExpandedBits(classEnds.NotDigits, classEnds.NotDecimal, classEnds.NotNumberText,
+                              classAt);
     *classAt = first;
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
@@ -392,10 +182,10 @@ struct TBlockCut {
 inline std::size_t IndexQuotedToken(const char* window, std::size_t from, std::size_t limit,
                                     bool modern, TScanState& state, TTokenIndex& index) {
     const TBytes64 block = TBytes64::Load(window + from + 1);
-    const std::uint64_t lineFeeds = block.Equal('\n').Bits();
-    const std::uint64_t closers = block.Equal('"').Bits() | (modern ? 0 : lineFeeds);
+    const std::uint64_t lineFeeds = block.EqualBitmask('\n');
+    const std::uint64_t closers = block.EqualBitmask('"') | (modern ? 0 : lineFeeds);
     const std::uint64_t enders =
-        closers | block.Equal('\r').Bits() | block.Equal('\0').Bits() | (modern ? lineFeeds : 0);
+        closers | block.EqualBitmask('\r') | block.EqualBitmask('\0') | (modern ? lineFeeds : 0);
     if (enders == 0) {
         return from;
     }
@@ -453,14 +243,14 @@ std::size_t IndexBlocksOfDialect(const char* window, std::size_t from, std::size
         // Between tokens nearly always: one test of the mode for the others.
         if (mode != TMode::Between) [[unlikely]] {
             if (mode == TMode::Comment) {
-                at = PassOverComment(MasksOf<TBytes64>(window + at, Modern), Modern, at, mode,
+                at = PassOverComment(TBytes64::Classify(window + at, Modern), Modern, at, mode,
                                      afterCarriageReturn);
             } else {
                 scan([&] { return ScanOneToken(window, at, limit, Dialect, state, index); });
             }
             continue;
         }
-        const TBlockMasks masks = MasksOf<TBytes64>(window + at, Modern);
+        const TBlockMasks masks = TBytes64::Classify(window + at, Modern);
         const TBlockCut cut = IndexBlock(at, masks, Modern, afterCarriageReturn, index);
         const std::size_t stop = at + cut.Place();
         if (!cut.Scanned) [[likely]] {

@@ -61,9 +61,10 @@ inline TCheckResult CheckMap(TLexicalAnalyser& lexer, const TCheckOptions& optio
             checker.LineNumber()};
 }
 
-// The map read from memory.
-inline TCheckResult CheckMap(std::string_view map, const TCheckOptions& options = {}) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, DialectOf(options));
+// The map read from memory, by the kernel of stage 1 given.
+inline TCheckResult CheckMap(std::string_view map, const TCheckOptions& options = {},
+                             TIndexBlocks indexBlocks = ChosenIndexBlocks()) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, DialectOf(options), indexBlocks);
     return CheckMap(lexer, options);
 }
 

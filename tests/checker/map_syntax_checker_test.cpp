@@ -398,20 +398,15 @@ void ExpectSameCheck(std::string_view map, std::size_t blockSize = 0, bool moder
     for (const bool withCatalogue : {false, true}) {
         const testing::TCheckOptions options{.WithCatalogue = withCatalogue,
                                              .ModernMaps = modernMaps};
-        TCheckResult expected;
-        {
-            const TKernelOverride portable(TTokenKernel::Portable);
-            expected = CheckMap(map, options);
-        }
+        const TCheckResult expected = CheckMap(map, options, IndexBlocksOf(TTokenKernel::Portable));
         for (const TTokenKernel kernel : TokenKernels()) {
-            const TKernelOverride chosen(kernel);
             TCheckResult result;
             if (blockSize == 0) {
-                result = CheckMap(map, options);
+                result = CheckMap(map, options, IndexBlocksOf(kernel));
             } else {
                 const testing::TTempFolder folder;
                 TLexicalAnalyser lexer(folder.Write("map.map", map), testing::DialectOf(options),
-                                       blockSize);
+                                       blockSize, IndexBlocksOf(kernel));
                 result = CheckMap(lexer, options);
             }
             EXPECT_EQ(expected, result) << ::testing::PrintToString(std::string(map)) << " kernel "

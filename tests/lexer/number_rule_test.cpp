@@ -89,7 +89,6 @@ TEST(NumberText, TokenClassDecidesAsTheFullTests) {
     const std::string alphabet = std::string("0123456789+-$.eEaF/:") + "\x80\xb0\xff";
     testing::TRandomNumbers random(12345);
     for (const TTokenKernel kernel : TokenKernels()) {
-        const TKernelOverride chosen(kernel);
         for (int line = 0; line < 400; ++line) {
             std::vector<std::string> texts;
             std::string map;
@@ -102,7 +101,8 @@ TEST(NumberText, TokenClassDecidesAsTheFullTests) {
                 texts.push_back(std::move(text));
             }
             for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
-                TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect);
+                TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, map, dialect,
+                                       IndexBlocksOf(kernel));
                 testing::TTokenWalk walk(lexer);
                 for (const std::string& text : texts) {
                     ASSERT_EQ(text, walk.Token());

@@ -1,5 +1,7 @@
 #include "reading/kernel_dispatch.h"
 
+#include "reading/byte_classes.h"
+
 #include "checker/map_check.h"
 #include "lexer/lexical_analyser.h"
 #include "lexer/token_walk.h"
@@ -76,9 +78,18 @@ std::vector<TReadToken> ReadAll(TLexicalAnalyser& lexer) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<TReadToken> ReadFromMemory(std::string_view text, TMapDialect dialect) {
-    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect);
+std::vector<TReadToken> ReadFromMemory(std::string_view text, TMapDialect dialect,
+                                       TIndexBlocks indexBlocks = ChosenIndexBlocks()) {
+    TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, text, dialect, indexBlocks);
     return ReadAll(lexer);
+}
+
+// A kernel of no masks: every byte through the byte-by-byte scan, the
+// reference for the kernels.
+std::size_t ScanEveryByte(const char* window, std::size_t from, std::size_t limit,
+                          TMapDialect dialect, TScanState& state, TTokenIndex& index) {
+    ScanBytes(window, from, limit, dialect, state, index);
+    return limit;
 }
 
 const char* NameOf(TMapDialect dialect) {
@@ -162,10 +173,10 @@ TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
          {TTokenClass::Stored, TTokenClass::Stored, TTokenClass::Digits, TTokenClass::Stored}},
     };
     for (const TTokenKernel kernel : TokenKernels()) {
-        const TKernelOverride chosen(kernel);
         for (const TCase& c : cases) {
             std::vector<TTokenClass> classes;
-            for (const TReadToken& token : ReadFromMemory(c.Text, TMapDialect::Classic)) {
+            for (const TReadToken& token :
+                 ReadFromMemory(c.Text, TMapDialect::Classic, IndexBlocksOf(kernel))) {
                 classes.push_back(token.Class);
             }
             EXPECT_EQ(c.Classes, classes)
@@ -174,8 +185,9 @@ TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
     }
 }
 
-// Tokens of one byte between single blanks mark every place of their blocks,
-// 64 begins and ends in each: the most that a kernel writes from one block.
+// Tokens of one byte between single blanks begin or end at every place of
+// their blocks, 64 begins and ends in each: the most that a kernel writes
+// from one block.
 TEST(TokenKernels, GiveEveryTokenOfBlocksFullOfTokens) {
     std::string text;
     for (int token = 0; token < 200; ++token) {
@@ -183,16 +195,36 @@ TEST(TokenKernels, GiveEveryTokenOfBlocksFullOfTokens) {
     }
     for (const std::size_t shift : {std::size_t{0}, std::size_t{1}}) {
         const std::string shifted = std::string(shift, ' ') + text;
-        std::vector<TReadToken> expected;
-        {
-            const TKernelOverride portable(TTokenKernel::Portable);
-            expected = ReadFromMemory(shifted, TMapDialect::Classic);
-        }
+        const std::vector<TReadToken> expected =
+            ReadFromMemory(shifted, TMapDialect::Classic, IndexBlocksOf(TTokenKernel::Portable));
         ASSERT_EQ(201U, expected.size());
         for (const TTokenKernel kernel : TokenKernels()) {
-            const TKernelOverride chosen(kernel);
-            EXPECT_TRUE(SameTokens(expected, ReadFromMemory(shifted, TMapDialect::Classic)))
+            EXPECT_TRUE(SameTokens(
+                expected, ReadFromMemory(shifted, TMapDialect::Classic, IndexBlocksOf(kernel))))
                 << "kernel " << static_cast<int>(kernel) << " shift " << shift;
+        }
+    }
+}
+
+// Every byte value inside and around tokens of each class, and alone: each
+// kernel reads it as the byte-by-byte scan does, so the kernels' tables and
+// compares give each byte the classes that the scan's table gives it.
+TEST(TokenKernels, ReadEveryByteValueAsTheByteByByteScan) {
+    for (unsigned value = 0; value < 256; ++value) {
+        const std::string b(1, static_cast<char>(value));
+        const std::string line = "12" + b + "3 " + b + "7 -" + b + " 1." + b + " +.5" + b + " " +
+                                 b + " 1e" + b + "5 " + b + b + " x" + b + " 0.5 12 " + b +
+                                 "\r\n-4" + b + ".25e1 3" + b + "." + b + "1\n" + b;
+        // Three blocks and more, the lines at other places in each.
+        const std::string text = line + " " + line + "  " + line + line;
+        for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
+            const std::vector<TReadToken> expected = ReadFromMemory(text, dialect, ScanEveryByte);
+            for (const TTokenKernel kernel : TokenKernels()) {
+                EXPECT_TRUE(
+                    SameTokens(expected, ReadFromMemory(text, dialect, IndexBlocksOf(kernel))))
+                    << "byte " << value << " " << NameOf(dialect) << " kernel "
+                    << static_cast<int>(kernel);
+            }
         }
     }
 }
@@ -233,10 +265,10 @@ TEST(TokenKernels, TokenCasesHaveTheirClass) {
     }
 }
 
-// Read from a file in reads of less than a block, the window never holds a
-// whole block ahead, so no kernel reads it: every byte goes through the
+// Read from a file by the kernel of no masks, every byte goes through the
 // byte-by-byte scan, which is the reference for the kernels. Reads of one
-// byte and of more put the ends of the reads at other places of the text.
+// byte and of more, each less than a block, put the ends of the reads at
+// other places of the text.
 class TByteByByteReference {
 public:
     std::vector<TReadToken> Read(std::string_view text, TMapDialect dialect, std::size_t readSize) {
@@ -245,9 +277,8 @@ public:
         const std::string path = Folder.Write("token" + std::to_string(Files++) + ".map", text);
         std::vector<TReadToken> tokens;
         {
-            TLexicalAnalyser lexer(path, dialect, readSize);
+            TLexicalAnalyser lexer(path, dialect, readSize, ScanEveryByte);
             tokens = ReadAll(lexer);
-            EXPECT_EQ(text.size(), lexer.BytesScannedOneByOne()) << ::testing::PrintToString(text);
             lexer.Close();
         }
         std::filesystem::remove(path);
@@ -282,8 +313,8 @@ TEST_P(TokenKernelsEverywhere, GiveTheTokensOfTheByteByByteScan) {
                 const std::vector<TReadToken> expected =
                     reference.Read(text, dialect, place % LargestRead + 1);
                 for (const TTokenKernel kernel : kernels) {
-                    const TKernelOverride chosen(kernel);
-                    EXPECT_TRUE(SameTokens(expected, ReadFromMemory(text, dialect)))
+                    EXPECT_TRUE(
+                        SameTokens(expected, ReadFromMemory(text, dialect, IndexBlocksOf(kernel))))
                         << ::testing::PrintToString(text) << " " << NameOf(dialect) << " kernel "
                         << static_cast<int>(kernel);
                 }
@@ -374,11 +405,93 @@ std::string ModernMapOfUsualBrushes(int brushes) {
     return map;
 }
 
-// Nearly every byte of a usual map is read by a kernel's masks: only the
-// quoted tokens, the two slashes of each comment and the last bytes of the
-// data, short of a block, are left to the byte-by-byte scan. A kernel that
-// handed whole blocks to it would still read every map right, only slowly.
-TEST(TokenKernels, LeaveLittleOfUsualMapsToTheByteByByteScan) {
+// Stage 1 by the kernel given over a map, given one block at a time from
+// where it stopped before: what each call returned, and the index.
+struct TBlockByBlock {
+    struct TCall {
+        std::size_t From = 0;
+        std::size_t Stopped = 0;
+        // The call began between tokens, in a block without a double quote,
+        // a slash or a NUL: nothing in it needs the byte-by-byte scan but a
+        // token that fills it.
+        bool ForMasks = false;
+    };
+    std::vector<TCall> Calls;
+    TTokenIndex Index;
+};
+
+bool HoldsNothingForTheScan(std::string_view block) {
+    return std::none_of(block.begin(), block.end(), [](char c) {
+        return IsOfByteClass(static_cast<unsigned char>(c), QuoteSlashOrNulByte);
+    });
+}
+
+TBlockByBlock IndexBlockByBlock(std::string_view map, TMapDialect dialect,
+                                TIndexBlocks indexBlocks) {
+    // A kernel may read a block beyond the data after a double quote.
+    std::string window(map);
+    window.append(KernelBlockBytes + 1, '\0');
+    TBlockByBlock read;
+    read.Index.ReachWindow(window.size(), 0);
+    read.Index.MakeRoomFor(window.size());
+    TScanState state;
+    std::size_t at = 0;
+    while (at + KernelBlockBytes <= map.size()) {
+        TBlockByBlock::TCall call;
+        call.From = at;
+        call.ForMasks = state.Mode == TScanState::TMode::Between &&
+                        HoldsNothingForTheScan(map.substr(at, KernelBlockBytes));
+        at = indexBlocks(window.data(), at, at + KernelBlockBytes, dialect, state, read.Index);
+        call.Stopped = at;
+        read.Calls.push_back(call);
+    }
+    ScanBytes(window.data(), at, map.size(), dialect, state, read.Index);
+    ScanEndOfData(window.data(), map.size(), state, read.Index);
+    return read;
+}
+
+// Where the masks of a block from the given place, one for the masks, stop:
+// before the token that runs on out of the block, or at its end. A token
+// that fills the block is the scan's.
+std::optional<std::size_t> MasksStop(std::string_view map, std::size_t from) {
+    const auto blank = [&map](std::size_t place) {
+        return IsOfByteClass(static_cast<unsigned char>(map[place]), BlankByte);
+    };
+    std::size_t stop = from + KernelBlockBytes;
+    while (stop > from && !blank(stop - 1)) {
+        --stop;
+    }
+    if (stop == from) {
+        return std::nullopt;
+    }
+    return blank(from + KernelBlockBytes - 1) ? from + KernelBlockBytes : stop;
+}
+
+std::vector<std::uint32_t> TokenBounds(const TTokenIndex& index) {
+    return {index.Bounds.begin(),
+            index.Bounds.begin() + static_cast<std::ptrdiff_t>(index.BoundCount)};
+}
+
+std::vector<TTokenClass> TokenClasses(const TTokenIndex& index) {
+    std::vector<TTokenClass> classes;
+    for (std::size_t end = 1; end < index.BoundCount; end += 2) {
+        classes.push_back(index.ClassAt[index.Bounds[end]]);
+    }
+    return classes;
+}
+
+std::vector<std::uint32_t> LineEnds(const TTokenIndex& index) {
+    return {index.LineEnds.begin(),
+            index.LineEnds.begin() + static_cast<std::ptrdiff_t>(index.LineEndCount)};
+}
+
+// A usual map is read by a kernel's masks: given a block that holds nothing
+// for the byte-by-byte scan, a kernel indexes it to the token that runs on
+// out of it and returns that token's start, where a kernel that handed the
+// block to the scan would return after the token. Most of the blocks of a
+// usual map are such blocks; quoted tokens and comments are the rest. The
+// index is the portable kernel's, and the check of the map is clean.
+TEST(TokenKernels, ReadUsualMapsByMasks) {
     constexpr int Brushes = 300;
     struct TUsualMap {
         std::string Map;
@@ -388,29 +501,30 @@ TEST(TokenKernels, LeaveLittleOfUsualMapsToTheByteByByteScan) {
         {ClassicMapOfUsualBrushes(Brushes), {}},
         {ModernMapOfUsualBrushes(Brushes), {.ModernMaps = true}},
     };
-    std::vector<std::optional<TTokenKernel>> kernels = {std::nullopt};
-    for (const TTokenKernel kernel : TokenKernels()) {
-        kernels.emplace_back(kernel);
-    }
     for (const TUsualMap& usual : maps) {
-        for (const std::optional<TTokenKernel> kernel : kernels) {
-            std::optional<TKernelOverride> chosen;
-            if (kernel) {
-                chosen.emplace(*kernel);
+        const TMapDialect dialect = testing::DialectOf(usual.Options);
+        const TBlockByBlock portable =
+            IndexBlockByBlock(usual.Map, dialect, IndexBlocksOf(TTokenKernel::Portable));
+        for (const TTokenKernel kernel : TokenKernels()) {
+            const std::string name =
+                "kernel " + std::to_string(static_cast<int>(kernel)) + " " + NameOf(dialect);
+            const TBlockByBlock read = IndexBlockByBlock(usual.Map, dialect, IndexBlocksOf(kernel));
+            std::size_t forMasks = 0;
+            for (const TBlockByBlock::TCall& call : read.Calls) {
+                const std::optional<std::size_t> stop = MasksStop(usual.Map, call.From);
+                if (call.ForMasks && stop) {
+                    ++forMasks;
+                    EXPECT_EQ(*stop, call.Stopped) << "block at " << call.From << ", " << name;
+                }
             }
-            TLexicalAnalyser lexer(TLexicalAnalyser::FromText{}, usual.Map,
-                                   testing::DialectOf(usual.Options));
-            const TCheckResult result = CheckMap(lexer, usual.Options);
-            EXPECT_EQ("", result.Output);
-            EXPECT_EQ(Brushes, result.Counts.Brushes);
-            const double share = static_cast<double>(lexer.BytesScannedOneByOne()) /
-                                 static_cast<double>(usual.Map.size());
-            // Measured: 0.26 % of the classic map, 0.39 % of the modern one.
-            // Its comments read one by one to their ends would make 1.8 %.
-            constexpr double LargestShare = 0.01;
-            EXPECT_LT(share, LargestShare)
-                << lexer.BytesScannedOneByOne() << " of " << usual.Map.size() << " bytes, kernel "
-                << (kernel ? static_cast<int>(*kernel) : -1);
+            EXPECT_GT(2 * forMasks, read.Calls.size()) << name;
+            EXPECT_EQ(TokenBounds(portable.Index), TokenBounds(read.Index)) << name;
+            EXPECT_EQ(TokenClasses(portable.Index), TokenClasses(read.Index)) << name;
+            EXPECT_EQ(LineEnds(portable.Index), LineEnds(read.Index)) << name;
+
+            const TCheckResult result = CheckMap(usual.Map, usual.Options, IndexBlocksOf(kernel));
+            EXPECT_EQ("", result.Output) << name;
+            EXPECT_EQ(Brushes, result.Counts.Brushes) << name;
         }
     }
 }
