@@ -640,6 +640,11 @@ void TMapSyntaxChecker::Warning(TDiagnosticKind kind, std::string_view text,
 // token that ended its line is shown at column 0, and any other at the place
 // where the reading went on less its length and one.
 TDiagnosticPlace TMapSyntaxChecker::CurrentPlace(TTokenCursor tokens) const {
+    // A tool run shows no classic place, which may need the first byte of
+    // the next line: on a pipe, that may be long in coming.
+    if (ToolRun) {
+        return CurrentStart(tokens);
+    }
     const TLexicalAnalyser::TTokenPlace place = Lexer.Place(tokens);
     TDiagnosticPlace result{place.Line, place.Column, place.Line, 0};
     if (Sink.LinesOfWarningsWanted()) {

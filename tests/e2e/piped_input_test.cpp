@@ -127,6 +127,61 @@ TEST_F(PipedInput, WriterThatStallsAfterTheLastNeededLineDoesNotHoldTheRun) {
     }
 }
 
+// A check of the command line of today's tools that stops ends as soon as
+// the line of the token it stopped at has ended: no place it shows needs the
+// next line, of which a stalled writer has not written a byte. A classic
+// run needs the first byte of the next line to tell its column, and no more.
+TEST_F(PipedInput, CheckThatStopsAtALineEndDoesNotWaitForTheNextLine) {
+    SKIP_ON_ANOTHER_SYSTEM();
+    struct TCase {
+        std::string Description;
+        std::string BeforeStall;
+    };
+    for (const std::string lineEnd : {"\r\n", "\n"}) {
+        const std::string start = "{" + lineEnd + "\"classname\" \"worldspawn\"" + lineEnd;
+        std::string brokenBrushes;
+        for (int brush = 0; brush < 21; ++brush) {
+            brokenBrushes += "{" + lineEnd + "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) STONE_A01 0 0 x" +
+                             lineEnd + (brush < 20 ? "}" + lineEnd : "");
+        }
+        const std::vector<TCase> cases = {
+            {"a fatal error at a token that ends its line", start + "x" + lineEnd},
+            {"the 21st error at a line's end", start + brokenBrushes},
+            {"stray text after the last entity", start + "}" + lineEnd + "x" + lineEnd},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Description + (lineEnd == "\n" ? ", LF" : ", CR LF"));
+            Folder.Write("named.map", c.BeforeStall);
+            TProgramRun named = RunProgram(
+                {.Parameters = {"-t", "named.map"}, .Folder = Folder.Path(), .Prefix = NoWaiting});
+            const TProgramRun piped =
+                RunProgram({.Parameters = {"-t", "-"},
+                            .Folder = Folder.Path(),
+                            .PipedInput = TPipedInput{.Pieces = {c.BeforeStall}, .StaysOpen = true},
+                            .Prefix = NoWaiting});
+            for (std::size_t at = named.Output.find("named.map"); at != std::string::npos;
+                 at = named.Output.find("named.map", at)) {
+                named.Output.replace(at, 9, "<stdin>");
+            }
+            EXPECT_EQ(named.Output, piped.Output);
+            EXPECT_EQ(named.Status, piped.Status);
+            EXPECT_LT(std::chrono::duration<double>(piped.AfterInput).count(),
+                      LongestSecondsAfterInput);
+            // The classic run, given the first byte of the line after; a
+            // line feed alone ends no line there.
+            if (lineEnd == "\n") {
+                continue;
+            }
+            const std::string classicMap = c.BeforeStall + "{";
+            const TProgramRun classicNamed = NamedRun(classicMap);
+            const TProgramRun classicPiped = PipedRun({.Pieces = {classicMap}, .StaysOpen = true});
+            EXPECT_EQ(classicNamed.Output, classicPiped.Output);
+            EXPECT_LT(std::chrono::duration<double>(classicPiped.AfterInput).count(),
+                      LongestSecondsAfterInput);
+        }
+    }
+}
+
 // Cuts a map into pieces at the given byte offsets, first to last.
 std::vector<std::string> Pieces(const std::string& map, const std::vector<std::size_t>& cuts) {
     std::vector<std::string> pieces;
