@@ -268,18 +268,21 @@ TEST_F(ToolRun, CountsSarifColumnsInCharactersOnLinesOfAnyLength) {
     EXPECT_EQ(static_cast<int>(Characters) + 8, region["startColumn"].Number());
 }
 
-// On this system a "\" is a byte of a file's name: the log names the map
-// that was checked, not a file "b.map" in a folder "a".
-TEST_F(ToolRun, NamesAMapWithABackslashInItsNameInTheSarifLog) {
-    SKIP_ON_ANOTHER_SYSTEM();
-    Folder.Write("a\\b.map", "{\n\"classname\" \"worldspawn\"\n");
+// A "\" is a byte of a file's name on this system and separates folders on
+// Windows: either way the log names the map that was checked, not a file
+// "b.map" in a folder "a" here.
+TEST_F(ToolRun, NamesAMapWithABackslashInItsPathInTheSarifLog) {
+    const bool separatesFolders = RunsOnAnotherSystem();
+    std::filesystem::create_directories(Folder.Path() / "a");
+    Folder.Write(separatesFolders ? "a/b.map" : "a\\b.map", "{\n\"classname\" \"worldspawn\"\n");
     const TProgramRun run = Run({"-f", "sarif", "a\\b.map"});
     const TJsonValue log = TJsonValue::Parse(run.Output);
     const TJsonValue& results = log["runs"][0]["results"];
     ASSERT_EQ(2U, results.Size());
     for (std::size_t i = 0; i < results.Size(); ++i) {
         const TJsonValue& location = results[i]["locations"][0]["physicalLocation"];
-        EXPECT_EQ("a%5Cb.map", location["artifactLocation"]["uri"].Text());
+        EXPECT_EQ(separatesFolders ? "a/b.map" : "a%5Cb.map",
+                  location["artifactLocation"]["uri"].Text());
     }
 }
 
