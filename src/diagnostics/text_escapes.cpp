@@ -13,6 +13,15 @@ constexpr std::string_view HexDigitsLower = "0123456789abcdef";
 constexpr std::string_view HexDigitsUpper = "0123456789ABCDEF";
 constexpr std::string_view FileScheme = "file://";
 
+// On Windows "\" separates folders as "/" does; elsewhere it is a byte of a
+// file's name like any other, which a URI keeps as %5C so that it names the
+// same file.
+#ifdef _WIN32
+constexpr bool BackslashSeparatesFolders = true;
+#else
+constexpr bool BackslashSeparatesFolders = false;
+#endif
+
 // What the first byte of a multi-byte sequence allows: the length of the
 // sequence and the range of its second byte, which rules out the overlong
 // forms (E0, F0), the surrogates (ED) and what lies above U+10FFFF (F4).
@@ -70,10 +79,14 @@ bool IsUnreservedInPath(char byte) {
            byte == '_' || byte == '~' || byte == '/';
 }
 
+bool IsFolderSeparator(char byte) {
+    return byte == '/' || (BackslashSeparatesFolders && byte == '\\');
+}
+
 std::string WithForwardSlashes(std::string_view path) {
     std::string result(path);
     for (char& byte : result) {
-        if (byte == '\\') {
+        if (IsFolderSeparator(byte)) {
             byte = '/';
         }
     }
@@ -180,7 +193,7 @@ void AppendJsonString(std::string& target, std::string_view text) {
 }
 
 bool IsAbsolutePath(std::string_view path) {
-    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || StartsWithDrive(path);
+    return (!path.empty() && IsFolderSeparator(path[0])) || StartsWithDrive(path);
 }
 
 std::string LexicallyNormalPath(std::string_view path) {

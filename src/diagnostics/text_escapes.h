@@ -25,21 +25,26 @@ void AppendOnOneLine(std::string& target, std::string_view text);
 // UTF-8 sequence as \u00xx of its own value.
 void AppendJsonString(std::string& target, std::string_view text);
 
-// True for a path that names a file from a root: its first byte "/" or "\",
+// The folders of a path are separated by "/", and on Windows by "\" too;
+// elsewhere a "\" is a byte of a file's name.
+
+// True for a path that names a file from a root: its first byte a separator,
 // or a letter and ":" first (a Windows drive), on every platform.
 bool IsAbsolutePath(std::string_view path);
 
 // An absolute path with "/" separators and its "." and ".." segments resolved
 // by their text alone, as std::filesystem::path::lexically_normal resolves
-// them on Windows, the same on every platform: doubled separators become one,
-// ".." above the root is dropped, a path that ends in a folder keeps its "/".
+// them: doubled separators become one, ".." above the root is dropped, a path
+// that ends in a folder keeps its "/". A drive's path is resolved as on
+// Windows, on every platform.
 std::string LexicallyNormalPath(std::string_view path);
 
 // Appends the path with every byte other than A-Z a-z 0-9 - . _ ~ / written as
 // %XX of its value.
 void AppendPercentEncoded(std::string& target, std::string_view path);
 
-// The URI of a map's path in a SARIF log: "\" turned into "/", percent-encoded;
+// The URI of a map's path in a SARIF log: its separators written "/", then
+// percent-encoded (a "\" of a file's name as %5C);
 // an absolute path as a file URI of its lexically normal form, a drive's ":"
 // kept (a drive without a root folder, "C:a.map", taken from its root).
 std::string ArtifactUri(std::string_view path);

@@ -22,6 +22,13 @@ constexpr std::string_view IncludedNeitherEnding =
     "the file of this @include ends in neither .fgd nor .def";
 constexpr std::string_view CannotReadIncluded = "cannot read the file of this @include: ";
 
+std::string TooDeepText(std::size_t deepest) {
+    std::string text = "the file of this @include would lie ";
+    text.append(std::to_string(deepest + 1)).append(" includes deep, beyond the ");
+    text.append(std::to_string(deepest)).append(" allowed");
+    return text;
+}
+
 bool EndsWithWithoutCase(std::string_view text, std::string_view ending) {
     if (text.size() < ending.size()) {
         return false;
@@ -92,11 +99,14 @@ void TDefinitionsFiles::ReadListed(const std::string& fileName) {
     if (!ReadWholeFile(fileName, text, reason)) {
         throw EDefinitionsError(CannotOpenMessage(fileName, reason));
     }
-    ReadText(fileName, text, format);
+    ReadText(fileName, 0, text, format);
 }
 
-void TDefinitionsFiles::ReadIncluded(const std::string& includingName, std::string_view name,
-                                     std::size_t line) {
+void TDefinitionsFiles::ReadIncluded(const std::string& includingName, std::size_t includingDepth,
+                                     std::string_view name, std::size_t line) {
+    if (includingDepth >= DeepestFile) {
+        throw EDefinitionsError(FaultMessage(includingName, line, TooDeepText(DeepestFile)));
+    }
     TFormat format;
     if (!FormatOf(name, format)) {
         throw EDefinitionsError(FaultMessage(includingName, line, IncludedNeitherEnding));
@@ -112,18 +122,18 @@ void TDefinitionsFiles::ReadIncluded(const std::string& includingName, std::stri
         throw EDefinitionsError(
             FaultMessage(includingName, line, std::string(CannotReadIncluded) + reason));
     }
-    ReadText(fileName, text, format);
+    ReadText(fileName, includingDepth + 1, text, format);
 }
 
-void TDefinitionsFiles::ReadText(const std::string& fileName, const std::string& text,
-                                 TFormat format) {
+void TDefinitionsFiles::ReadText(const std::string& fileName, std::size_t depth,
+                                 const std::string& text, TFormat format) {
     if (format == TFormat::Def) {
         TDefReader(text, fileName, Definitions).Read();
         return;
     }
     TFgdReader(text, fileName, Definitions,
-               [this, &fileName](std::string_view name, std::size_t line) {
-                   ReadIncluded(fileName, name, line);
+               [this, &fileName, depth](std::string_view name, std::size_t line) {
+                   ReadIncluded(fileName, depth, name, line);
                })
         .Read();
 }

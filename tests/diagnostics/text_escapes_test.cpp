@@ -62,7 +62,6 @@ TEST(ArtifactUri, PercentEncodesAndMakesFileUrisOfAbsolutePaths) {
     const std::vector<TTextCase> cases = {
         {"a b/c.map", "a%20b/c.map"},
         {"<stdin>", "%3Cstdin%3E"},
-        {"maps\\sub\\a.map", "maps/sub/a.map"},
         {"./a.map", "./a.map"},
         {"x/../a.map", "x/../a.map"},
         {"Az09-._~/x.MAP", "Az09-._~/x.MAP"},
@@ -72,9 +71,7 @@ TEST(ArtifactUri, PercentEncodesAndMakesFileUrisOfAbsolutePaths) {
         {"", ""},
         {"/m/a.map", "file:///m/a.map"},
         {"/m/x/../a.map", "file:///m/a.map"},
-        {"C:\\m\\a.map", "file:///C:/m/a.map"},
         {"c:/m/./a b.map", "file:///c:/m/a%20b.map"},
-        {"\\m\\a.map", "file:///m/a.map"},
         {"//m//a.map", "file:///m/a.map"},
         {"/../a.map", "file:///a.map"},
         {"/m/a:b.map", "file:///m/a%3Ab.map"},
@@ -87,13 +84,51 @@ TEST(ArtifactUri, PercentEncodesAndMakesFileUrisOfAbsolutePaths) {
     }
 }
 
+// On Windows "\" separates folders as "/" does; elsewhere it is a byte of a
+// file's name, and a URI that turned it into "/" would name another file.
+struct TPlatformCase {
+    std::string Input;
+    std::string OnPosix;
+    std::string OnWindows;
+};
+
+#ifdef _WIN32
+const std::string& Expected(const TPlatformCase& test) {
+    return test.OnWindows;
+}
+#else
+const std::string& Expected(const TPlatformCase& test) {
+    return test.OnPosix;
+}
+#endif
+
+TEST(ArtifactUri, TakesABackslashAsThePlatformDoes) {
+    const std::vector<TPlatformCase> cases = {
+        {"a\\b.map", "a%5Cb.map", "a/b.map"},
+        {"maps\\sub\\a.map", "maps%5Csub%5Ca.map", "maps/sub/a.map"},
+        {"\\m\\a.map", "%5Cm%5Ca.map", "file:///m/a.map"},
+        {"/m\\..\\a.map", "file:///m%5C..%5Ca.map", "file:///a.map"},
+        {"C:\\m\\a.map", "file:///C:/%5Cm%5Ca.map", "file:///C:/m/a.map"},
+    };
+    for (const TPlatformCase& test : cases) {
+        EXPECT_EQ(Expected(test), ArtifactUri(test.Input)) << test.Input;
+    }
+}
+
 TEST(LexicallyNormalPath, ResolvesDotSegmentsBelowADrive) {
     const std::vector<TTextCase> cases = {
-        {"C:/m/../a", "C:/a"}, {"C:\\..", "C:/"},    {"C:/m/x/../../..", "C:/"},
-        {"C:\\a\\", "C:/a/"},  {"C:../a", "C:../a"}, {"C:a/../b", "C:b"},
+        {"C:/m/../a", "C:/a"}, {"C:/..", "C:/"},     {"C:/m/x/../../..", "C:/"},
+        {"C:/a/", "C:/a/"},    {"C:../a", "C:../a"}, {"C:a/../b", "C:b"},
     };
     for (const TTextCase& test : cases) {
         EXPECT_EQ(test.Expected, LexicallyNormalPath(test.Input)) << test.Input;
+    }
+    const std::vector<TPlatformCase> separated = {
+        {"C:\\..", "C:\\..", "C:/"},
+        {"C:\\a\\", "C:\\a\\", "C:/a/"},
+    };
+    for (const TPlatformCase& test : separated) {
+        EXPECT_EQ(Expected(test), LexicallyNormalPath(test.Input)) << test.Input;
     }
 }
 
@@ -120,6 +155,11 @@ TEST(LexicallyNormalPath, ResolvesRootedPathsAsTheStandardLibraryDoes) {
         "/m/x/../a.map",
         "/a/../../b/",
         "/a/./../b",
+        // A "\" separates folders only where the platform says so.
+        "/a\\..\\b",
+        "/a\\b/..",
+        "/a/b\\..\\../c",
+        "/a\\.\\",
     };
     for (const std::string& path : paths) {
         EXPECT_EQ(std::filesystem::path(path).lexically_normal().generic_string(),

@@ -184,6 +184,14 @@ TEST_F(LintRun, DefinitionsThatCannotBeReadAreUsageErrors) {
     Folder.Write("broken.fgd", "@PointClass = light []\n\n@SolidClass = door [\n");
     Folder.Write("game.txt", "");
     Folder.Write("defs/include.fgd", "@PointClass = light []\n@include \"none.fgd\"\n");
+    // A chain of 65 files: the 64th @include would read a file at depth 64.
+    // An included file is named from the folder of the file that includes it,
+    // with the platform's own separator.
+    const std::string deepest = RunsOnAnotherSystem() ? "defs\\deep63.fgd" : "defs/deep63.fgd";
+    for (int file = 0; file < 65; ++file) {
+        Folder.Write("defs/deep" + std::to_string(file) + ".fgd",
+                     "\n@include \"deep" + std::to_string(file + 1) + ".fgd\"\n");
+    }
     const struct {
         std::vector<std::string> Parameters;
         std::string Begins;
@@ -195,6 +203,10 @@ TEST_F(LintRun, DefinitionsThatCannotBeReadAreUsageErrors) {
          Lines({"kestrelx: defs/include.fgd:2: cannot read the file of this @include: No such "
                 "file or directory"})},
         {{"--no-lint", "--defs", "broken.fgd", "m.map"}, "kestrelx: broken.fgd:3: "},
+        {{"--defs=defs/deep0.fgd", "m.map"},
+         Lines({"kestrelx: " + deepest +
+                ":2: the file of this @include would lie 64 includes deep, beyond the 63 "
+                "allowed"})},
         {{"--defs=game.fgd", "--defs=game.txt", "m.map"}, "kestrelx: game.txt: "},
         {{"--defs=missing.fgd", "-x", "m.map"}, "kestrelx: unknown option '-x'"},
     };

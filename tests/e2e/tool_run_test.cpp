@@ -268,6 +268,24 @@ TEST_F(ToolRun, CountsSarifColumnsInCharactersOnLinesOfAnyLength) {
     EXPECT_EQ(static_cast<int>(Characters) + 8, region["startColumn"].Number());
 }
 
+// A "\" is a byte of a file's name on this system and separates folders on
+// Windows: either way the log names the map that was checked, not a file
+// "b.map" in a folder "a" here.
+TEST_F(ToolRun, NamesAMapWithABackslashInItsPathInTheSarifLog) {
+    const bool separatesFolders = RunsOnAnotherSystem();
+    std::filesystem::create_directories(Folder.Path() / "a");
+    Folder.Write(separatesFolders ? "a/b.map" : "a\\b.map", "{\n\"classname\" \"worldspawn\"\n");
+    const TProgramRun run = Run({"-f", "sarif", "a\\b.map"});
+    const TJsonValue log = TJsonValue::Parse(run.Output);
+    const TJsonValue& results = log["runs"][0]["results"];
+    ASSERT_EQ(2U, results.Size());
+    for (std::size_t i = 0; i < results.Size(); ++i) {
+        const TJsonValue& location = results[i]["locations"][0]["physicalLocation"];
+        EXPECT_EQ(separatesFolders ? "a/b.map" : "a%5Cb.map",
+                  location["artifactLocation"]["uri"].Text());
+    }
+}
+
 // Where each kind of diagnostic stands: the token's first byte, an entity's
 // warnings at its "{", the end of the input past the last byte.
 TEST_F(ToolRun, PlacesEachDiagnosticWhereAnEditorPutsItsCursor) {

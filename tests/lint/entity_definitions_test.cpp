@@ -144,5 +144,40 @@ TEST(EntityDefinitions, NamesTheFileThatHoldsTheFault) {
     }
 }
 
+// A chain of files in a folder of its own, f0.fgd including f1.fgd and so
+// on, each @include on line 2; the last file includes the given name, or
+// nothing.
+std::string WriteChain(const TDefsFolder& folder, const std::string& chain, int files,
+                       const std::string& lastIncludes = "") {
+    for (int file = 0; file < files; ++file) {
+        const bool last = file + 1 == files;
+        const std::string next = last ? lastIncludes : "f" + std::to_string(file + 1) + ".fgd";
+        folder.Write(chain + "/f" + std::to_string(file) + ".fgd",
+                     "@PointClass = c" + std::to_string(file) + " []\n" +
+                         (next.empty() ? "" : "@include \"" + next + "\"\n"));
+    }
+    return folder.Path(chain + "/f0.fgd");
+}
+
+// The file named is at depth 0 and the file that the nth @include of a chain
+// names at depth n: a chain of 64 files reaches depth 63, the deepest read,
+// and the 64th @include is the fault, in the file that holds it. It is one
+// even when its file was read before, so that it does not depend on the order
+// of the files named.
+TEST(EntityDefinitions, IncludesNestUpToDepth63) {
+    TDefsFolder folder;
+    const std::string deepest = WriteChain(folder, "deepest", 64);
+    const TEntityDefinitions read = TEntityDefinitions::Read({deepest});
+    EXPECT_EQ(Point, read.KindOf("c0"));
+    EXPECT_EQ(Point, read.KindOf("c63"));
+    const std::string fault = "2: the file of this @include would lie 64 includes deep, beyond "
+                              "the 63 allowed";
+    EXPECT_EQ(folder.Path("too_deep/f63.fgd:") + fault,
+              ReadFaultOf({WriteChain(folder, "too_deep", 65)}));
+    EXPECT_EQ(folder.Path("looped/f63.fgd:") + fault,
+              ReadFaultOf({WriteChain(folder, "looped", 64, "f0.fgd")}));
+    EXPECT_EQ("", ReadFaultOf({WriteChain(folder, "looped_above", 63, "f0.fgd")}));
+}
+
 } // namespace
 } // namespace kestrelx
