@@ -1,3 +1,6 @@
+// The search path of a tool run. Folders are told apart by their text
+// alone, so that building the path asks the system nothing and a folder
+// that does not exist yet is one folder like any other.
 #include "catalogue/wad_search_path.h"
 
 #include "common/file_is_readable.h"
@@ -23,7 +26,8 @@ constexpr std::string_view SystemSeparators = "/";
 #endif
 
 constexpr std::string_view CurrentFolder = ".";
-// Parts of a key: no name the system can read holds it.
+// Ends each part of a key: no name that the system reads holds it, so no
+// two lists of parts make the same key.
 constexpr char KeyPartEnd = '\0';
 
 bool IsSystemSeparator(char c) {
@@ -39,12 +43,11 @@ std::string LookupPrefixOf(std::string_view folder) {
     return prefix;
 }
 
-// The key of a folder, alike for two folders exactly when the text before a
-// file's name comes to the same after the separators that it begins with
-// (a root, or on Windows a share, kept as written): its folders, without
-// the empty ones and ".", and what stands after its last separator (on
-// systems where "\" separates nothing, a folder ending in "\" puts the
-// folder's last component before the name).
+// Two folders are one when a file's name is looked up behind the same text
+// once it is read as the system reads it: the separators it begins with (a
+// root, or on Windows a share) as written, then its folders without the
+// empty ones and ".", then what stands after its last separator, which is
+// empty unless "\" separates nothing here and the folder ends in one.
 std::string FolderKeyOf(std::string_view folder) {
     const std::string prefix = LookupPrefixOf(folder);
     std::size_t start = 0;
