@@ -4,6 +4,7 @@
 // the run with an input/output failure instead of being repaired.
 #include "catalogue/wad_entry_checker.h"
 
+#include "catalogue/wad_search_path.h"
 #include "common/failures.h"
 #include "common/file_is_readable.h"
 #include "common/text_format.h"
@@ -182,11 +183,11 @@ TWadEntryChecker::TWadEntryChecker(bool silent, TDiagnosticSink& sink, TMapDiale
 
 TWadEntryChecker::~TWadEntryChecker() = default;
 
-void TWadEntryChecker::UseToolRun(std::string_view mapFileName, std::vector<std::string> wadFolders,
+void TWadEntryChecker::UseToolRun(std::string_view mapFileName, const TWadSearchPath& searchPath,
                                   const std::vector<std::string>& knownNames) {
     ToolRun = true;
     MapFolder = std::string(FolderOf(mapFileName));
-    WadFolders = std::move(wadFolders);
+    SearchPath = &searchPath;
     for (const std::string& name : knownNames) {
         Names.Add(name);
     }
@@ -198,8 +199,10 @@ bool TWadEntryChecker::AddWadFile(std::string_view fileName,
     WadPlace = place;
     WadExcerpt.assign(excerpt);
     std::string name = FindWadFile(fileName);
+    // The run's search path finds a file by its own name, for a name that
+    // the map's own search did not find.
     if (name.empty() && ToolRun) {
-        name = FindInWadFolders(fileName);
+        name = SearchPath->Find(LastComponent(fileName));
     }
     if (name.empty()) {
         Report(TDiagnosticKind::WadNotFound, fileName);
@@ -250,29 +253,6 @@ bool TWadEntryChecker::ReadWadFile(const std::string& name) {
     EnterTextures(directory.get(), directorySize, textureType);
     CloseFile(file);
     return true;
-}
-
-// The tool command line's folders of WAD files, searched by the file's own
-// name, for a name that the map's own search did not find.
-std::string TWadEntryChecker::FindInWadFolders(std::string_view fileName) const {
-    const std::string_view lastComponent = LastComponent(fileName);
-    if (lastComponent.empty()) {
-        return {};
-    }
-    for (const std::string& folder : WadFolders) {
-        if (folder.empty()) {
-            continue;
-        }
-        std::string name = folder;
-        if (PathSeparators.find(name.back()) == std::string_view::npos) {
-            name.push_back('/');
-        }
-        name.append(lastComponent);
-        if (FileIsReadable(name)) {
-            return name;
-        }
-    }
-    return {};
 }
 
 // The name as written; then, beside the map, the same path from the map's

@@ -17,6 +17,7 @@
 namespace kestrelx {
 
 class TDiagnosticSink;
+class TWadSearchPath;
 
 class TWadEntryChecker {
 public:
@@ -36,13 +37,14 @@ public:
     TWadEntryChecker& operator=(const TWadEntryChecker&) = delete;
 
     // The catalogue of a tool run: a file still not found is looked for by
-    // its last component in each of these folders, in order; a broken file
+    // its last component in the run's search path; a broken file
     // is a diagnostic of the map instead of the end of the run; and these
     // texture names (lowered as IsTextureKnown wants them) are known
     // without a file.
     // Files are looked for beside the map as in the modern dialect, in
     // either dialect (mapFileName is empty for standard input).
-    void UseToolRun(std::string_view mapFileName, std::vector<std::string> wadFolders,
+    // The search path outlives the catalogue.
+    void UseToolRun(std::string_view mapFileName, const TWadSearchPath& searchPath,
                     const std::vector<std::string>& knownNames);
 
     // Enters the texture names of one WAD2 file, reporting the catalogue's
@@ -68,7 +70,6 @@ private:
     unsigned char MipTextureTypeOf(const unsigned char* header) const;
     // Adds the names of the entries of one type, lowered, in directory order.
     void EnterTextures(const unsigned char* directory, std::size_t size, unsigned char type);
-    std::string FindInWadFolders(std::string_view fileName) const;
     bool ReadWadFile(const std::string& name);
     void Report(TDiagnosticKind kind, std::string_view fileName, std::string detail = {});
 
@@ -85,7 +86,7 @@ private:
     std::optional<TDiagnosticPlace> WadPlace;
     std::string WadExcerpt;
     bool ToolRun = false;
-    std::vector<std::string> WadFolders;
+    const TWadSearchPath* SearchPath = nullptr;
     // Where a file is looked for beside the map: the map's name as given, up
     // to and including its last "/" or "\" (empty for a name without one).
     // None when files are read only as named.

@@ -68,7 +68,7 @@ void CheckLexedMap(TLexicalAnalyser& lexer, const TMapSource& source, const TToo
     std::unique_ptr<TWadEntryChecker> catalogue;
     if (settings.CheckTextures) {
         catalogue = std::make_unique<TWadEntryChecker>(true, sink, settings.Dialect);
-        catalogue->UseToolRun(source.OpenName, settings.WadFolders, settings.KnownTextures);
+        catalogue->UseToolRun(source.OpenName, *settings.WadSearchPath, settings.KnownTextures);
     }
     std::optional<TMapLint> lint;
     if (settings.Lint) {

@@ -3,6 +3,7 @@
 // tallied for the summary and the exit status.
 #pragma once
 
+#include "catalogue/wad_search_path.h"
 #include "common/map_dialect.h"
 #include "diagnostics/diagnostic_sink.h"
 #include "lexer/lexical_analyser.h"
@@ -27,9 +28,9 @@ using TRenderingMaker = std::function<std::unique_ptr<TDiagnosticSink>(const std
 struct TToolSettings {
     TMapDialect Dialect = TMapDialect::Modern;
     bool CheckTextures = true;
-    // Searched, in order, by a WAD file's own name when the map's search has
-    // not found it.
-    std::vector<std::string> WadFolders;
+    // Searched by a WAD file's own name when the map's search has not found
+    // it; one for the run, whose answers every job shares.
+    std::shared_ptr<const TWadSearchPath> WadSearchPath;
     // Lowered texture names that need no WAD file.
     std::vector<std::string> KnownTextures;
     // The checks beyond the grammar, unless turned off altogether.

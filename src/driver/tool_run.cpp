@@ -107,12 +107,13 @@ TToolSettings SettingsOf(const TToolOptions& options) {
     TToolSettings settings;
     settings.Dialect = options.Classic ? TMapDialect::Classic : TMapDialect::Modern;
     settings.CheckTextures = options.CheckTextures;
-    settings.WadFolders = options.WadFolders;
+    std::vector<std::string> wadFolders = options.WadFolders;
     if (const char* value = std::getenv(WadPathVariable)) {
         for (std::string& folder : WadPathFolders(value)) {
-            settings.WadFolders.push_back(std::move(folder));
+            wadFolders.push_back(std::move(folder));
         }
     }
+    settings.WadSearchPath = std::make_shared<const TWadSearchPath>(wadFolders);
     for (const std::string_view name : ToolTextures) {
         settings.KnownTextures.emplace_back(name);
     }

@@ -251,6 +251,29 @@ TEST_F(ToolRun, FindsWadFilesInTheWadPathFolders) {
     EXPECT_EQ(1, missing.Status);
 }
 
+// A folder given again, as written before or otherwise, finds what it found
+// where it first stood: the file of the first folder that holds it, named
+// by that folder's first text, for every map on every job.
+TEST_F(ToolRun, FindsWadFilesInTheFirstFolderOfTheSearchPathThatHoldsThem) {
+    Folder.Write("textures/a/x.wad", "not a WAD file");
+    Folder.Write("textures/b/x.wad", WadFile({{"WALL"}}));
+    Folder.Write("textures/b/y.wad", WadFile({{"FLOOR"}}));
+    std::vector<std::string> parameters = {
+        "-j", "3",          "-W", "textures/none", "-W", "textures/./a/",
+        "-W", "textures/b", "-W", "textures/a",    "--"};
+    std::string expected;
+    for (const char name : std::string("pqrs")) {
+        const std::string map = std::string(1, name) + ".map";
+        Folder.Write(map,
+                     "{\n\"classname\" \"worldspawn\"\n\"wad\" \"/q/y.wad;C:\\q\\x.wad\"\n}\n");
+        parameters.push_back(map);
+        expected += Lines({map + ":3:7: warning: not a WAD file: textures/./a/x.wad"});
+    }
+    const TProgramRun run = Run(parameters);
+    EXPECT_EQ(expected, run.Output);
+    EXPECT_EQ(1, run.Status);
+}
+
 // The SARIF column counts characters on lines of any length: here one of
 // 2.6 MB of two-byte characters, longer than the reading keeps at once.
 TEST_F(ToolRun, CountsSarifColumnsInCharactersOnLinesOfAnyLength) {
