@@ -13,13 +13,13 @@ constexpr std::string_view HexDigitsLower = "0123456789abcdef";
 constexpr std::string_view HexDigitsUpper = "0123456789ABCDEF";
 constexpr std::string_view FileScheme = "file://";
 
-// On Windows "\" separates folders as "/" does; elsewhere it is a byte of a
-// file's name like any other, which a URI keeps as %5C so that it names the
-// same file.
+// On Windows "\" separates folders as "/" does, and "C:" names a drive;
+// elsewhere both are bytes of a file's name like any other, which a URI
+// keeps (as %5C and %3A) so that it names the same file.
 #ifdef _WIN32
-constexpr bool BackslashSeparatesFolders = true;
+constexpr bool WindowsPaths = true;
 #else
-constexpr bool BackslashSeparatesFolders = false;
+constexpr bool WindowsPaths = false;
 #endif
 
 // What the first byte of a multi-byte sequence allows: the length of the
@@ -71,7 +71,7 @@ bool IsLetter(char byte) {
 }
 
 bool StartsWithDrive(std::string_view path) {
-    return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
+    return WindowsPaths && path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
 bool IsUnreservedInPath(char byte) {
@@ -80,7 +80,7 @@ bool IsUnreservedInPath(char byte) {
 }
 
 bool IsFolderSeparator(char byte) {
-    return byte == '/' || (BackslashSeparatesFolders && byte == '\\');
+    return byte == '/' || (WindowsPaths && byte == '\\');
 }
 
 std::string WithForwardSlashes(std::string_view path) {

@@ -71,13 +71,9 @@ TEST(ArtifactUri, PercentEncodesAndMakesFileUrisOfAbsolutePaths) {
         {"", ""},
         {"/m/a.map", "file:///m/a.map"},
         {"/m/x/../a.map", "file:///m/a.map"},
-        {"c:/m/./a b.map", "file:///c:/m/a%20b.map"},
         {"//m//a.map", "file:///m/a.map"},
         {"/../a.map", "file:///a.map"},
         {"/m/a:b.map", "file:///m/a%3Ab.map"},
-        {"C:a.map", "file:///C:/a.map"},
-        {"C:../x/a.map", "file:///C:/x/a.map"},
-        {"C:", "file:///C:/"},
     };
     for (const TTextCase& test : cases) {
         EXPECT_EQ(test.Expected, ArtifactUri(test.Input)) << test.Input;
@@ -108,7 +104,19 @@ TEST(ArtifactUri, TakesABackslashAsThePlatformDoes) {
         {"maps\\sub\\a.map", "maps%5Csub%5Ca.map", "maps/sub/a.map"},
         {"\\m\\a.map", "%5Cm%5Ca.map", "file:///m/a.map"},
         {"/m\\..\\a.map", "file:///m%5C..%5Ca.map", "file:///a.map"},
-        {"C:\\m\\a.map", "file:///C:/%5Cm%5Ca.map", "file:///C:/m/a.map"},
+        {"C:\\m\\a.map", "C%3A%5Cm%5Ca.map", "file:///C:/m/a.map"},
+    };
+    for (const TPlatformCase& test : cases) {
+        EXPECT_EQ(Expected(test), ArtifactUri(test.Input)) << test.Input;
+    }
+}
+
+TEST(ArtifactUri, TakesADriveAsThePlatformDoes) {
+    const std::vector<TPlatformCase> cases = {
+        {"c:/m/./a b.map", "c%3A/m/./a%20b.map", "file:///c:/m/a%20b.map"},
+        {"C:a.map", "C%3Aa.map", "file:///C:/a.map"},
+        {"C:../x/a.map", "C%3A../x/a.map", "file:///C:/x/a.map"},
+        {"C:", "C%3A", "file:///C:/"},
     };
     for (const TPlatformCase& test : cases) {
         EXPECT_EQ(Expected(test), ArtifactUri(test.Input)) << test.Input;
@@ -116,16 +124,11 @@ TEST(ArtifactUri, TakesABackslashAsThePlatformDoes) {
 }
 
 TEST(LexicallyNormalPath, ResolvesDotSegmentsBelowADrive) {
-    const std::vector<TTextCase> cases = {
-        {"C:/m/../a", "C:/a"}, {"C:/..", "C:/"},     {"C:/m/x/../../..", "C:/"},
-        {"C:/a/", "C:/a/"},    {"C:../a", "C:../a"}, {"C:a/../b", "C:b"},
-    };
-    for (const TTextCase& test : cases) {
-        EXPECT_EQ(test.Expected, LexicallyNormalPath(test.Input)) << test.Input;
-    }
     const std::vector<TPlatformCase> separated = {
-        {"C:\\..", "C:\\..", "C:/"},
-        {"C:\\a\\", "C:\\a\\", "C:/a/"},
+        {"C:/m/../a", "C:/a", "C:/a"},   {"C:/..", ".", "C:/"},
+        {"C:/m/x/../../..", ".", "C:/"}, {"C:/a/", "C:/a/", "C:/a/"},
+        {"C:../a", "C:../a", "C:../a"},  {"C:a/../b", "b", "C:b"},
+        {"C:\\..", "C:\\..", "C:/"},     {"C:\\a\\", "C:\\a\\", "C:/a/"},
     };
     for (const TPlatformCase& test : separated) {
         EXPECT_EQ(Expected(test), LexicallyNormalPath(test.Input)) << test.Input;
