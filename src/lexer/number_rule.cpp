@@ -110,6 +110,10 @@ template <> bool IsNumberText<TMapDialect::Classic>(std::string_view text, TToke
     switch (tokenClass) {
     case TTokenClass::Digits:
         return text.size() <= LongestUnlimitedDigits || IsIntegerText(text);
+    // Longer digits than Digits holds, or a decimal, which is no integer
+    // text.
+    case TTokenClass::Decimal:
+        return IsIntegerText(text);
     case TTokenClass::Other:
         return IsHexadecimalText(text);
     default:

@@ -15,10 +15,6 @@
 
 namespace kestrelx {
 
-// Digits of at most this many bytes, sign included, are within every limit
-// of integer text.
-inline constexpr std::size_t LongestUnlimitedDigits = 9;
-
 // True for the whole numbers of the map: an optional sign and decimal digits
 // within 32 bits (but not -2147483648), or "$" and hexadecimal digits up to
 // FFFFFFFF, after any leading spaces.
