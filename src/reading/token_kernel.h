@@ -204,19 +204,20 @@ struct TBlockCut {
     const std::uint64_t tooLong =
         modern ? 0 : RunsOfAtLeast<LongestUnlimitedDigits + 1>(tokenBytes);
     const TClassEnds classEnds(masks, tokenBytes & read, starts, tooLong);
-    const auto base = static_cast<std::uint32_t>(at);
-    // The begins and the ends alternate: one stream of places.
-    const std::uint64_t ends = masks.Blank & afterToken;
-    index.BoundCount +=
-        TBytes64::Flatten((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
     // The class of every place of the block, where the blanks that end
     // tokens keep theirs. No token of the block ends at its first place, but
     // one that the scan or a quoted token's masks read may: its class stays.
+    // Written before the bounds, whose writing needs registers of its own.
     TTokenClass* const classAt = index.ClassAt.get() + at;
     const TTokenClass first = *classAt;
     TBytes64::AddExpandedBits(classEnds.NotDigits, classEnds.NotDecimal, classEnds.NotNumberText,
                               classAt);
     *classAt = first;
+    const auto base = static_cast<std::uint32_t>(at);
+    // The begins and the ends alternate: one stream of places.
+    const std::uint64_t ends = masks.Blank & afterToken;
+    index.BoundCount +=
+        TBytes64::Flatten((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
     return cut;
