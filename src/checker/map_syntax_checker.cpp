@@ -528,8 +528,7 @@ KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::TokenIsNum(TTokenCursor& tokens
 template <TMapDialect NumberDialect>
 KESTRELX_PLANE_OPERATION bool TMapSyntaxChecker::IsNum(TTokenCursor tokens) const {
     return IsNumber<NumberDialect>(
-        Lexer.Class(tokens), Lexer.TokenLength(tokens),
-        [this, tokens] { return Lexer.FirstByte(tokens); },
+        Lexer.Class(tokens), [this, tokens] { return Lexer.FirstByte(tokens); },
         [this, tokens] { return Lexer.Token(tokens); });
 }
 

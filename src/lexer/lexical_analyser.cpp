@@ -241,7 +241,7 @@ void TLexicalAnalyser::IndexEndOfData() {
     // dropped; TokenIsByte reads it behind the end-of-input token.
     Window[DataEnd] = '\0';
     Index.MakeRoomFor(1);
-    ScanEndOfData(Window, DataEnd, State, Index);
+    ScanEndOfData(Window, DataEnd, Dialect, State, Index);
     std::size_t endAt = DataEnd;
     if (Index.LineEndCount > 0) {
         const std::size_t lastLineEnd = Index.LineEnds[Index.LineEndCount - 1];

@@ -109,7 +109,11 @@ bool IsHexadecimalText(std::string_view text) {
 template <> bool IsNumberText<TMapDialect::Classic>(std::string_view text, TTokenClass tokenClass) {
     switch (tokenClass) {
     case TTokenClass::Digits:
-        return text.size() <= LongestUnlimitedDigits || IsIntegerText(text);
+        return true;
+    // Longer digits than Digits holds, or a decimal, which is no integer
+    // text.
+    case TTokenClass::Decimal:
+        return IsIntegerText(text);
     case TTokenClass::Other:
         return IsHexadecimalText(text);
     default:

@@ -15,10 +15,6 @@
 
 namespace kestrelx {
 
-// Digits of at most this many bytes, sign included, are within every limit
-// of integer text.
-inline constexpr std::size_t LongestUnlimitedDigits = 9;
-
 // True for the whole numbers of the map: an optional sign and decimal digits
 // within 32 bits (but not -2147483648), or "$" and hexadecimal digits up to
 // FFFFFFFF, after any leading spaces.
@@ -34,12 +30,12 @@ bool IsDecimalText(std::string_view text);
 // map is integer text, one of a modern map integer text or decimal text.
 template <TMapDialect Dialect> bool IsNumberText(std::string_view text, TTokenClass tokenClass);
 
-// Whether the token of the given class and length is a number of the
-// dialect; firstByte() and text() give its first byte and its text, which
-// the usual numbers never need.
+// Whether the token of the given class is a number of the dialect;
+// firstByte() and text() give its first byte and its text, which the usual
+// numbers never need.
 template <TMapDialect Dialect, typename TFirstByte, typename TText>
-[[gnu::always_inline]] inline bool IsNumber(TTokenClass tokenClass, std::size_t length,
-                                            TFirstByte firstByte, TText text) {
+[[gnu::always_inline]] inline bool IsNumber(TTokenClass tokenClass, TFirstByte firstByte,
+                                            TText text) {
     if constexpr (Dialect == TMapDialect::Modern) {
         if (tokenClass <= TTokenClass::Decimal) {
             return true;
@@ -50,7 +46,8 @@ template <TMapDialect Dialect, typename TFirstByte, typename TText>
             (tokenClass == TTokenClass::Other && firstByte() != '$')) {
             return false;
         }
-    } else if (tokenClass == TTokenClass::Digits && length <= LongestUnlimitedDigits) {
+    } else if (tokenClass == TTokenClass::Digits) {
+        // Digits of a classic map are short enough to be within every limit.
         return true;
     }
     return IsNumberText<Dialect>(text(), tokenClass);

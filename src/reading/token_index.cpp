@@ -154,13 +154,15 @@ void TByteScan::Plain(std::size_t at, unsigned char c) {
     }
 }
 
-// Without a digit, a token is neither Digits nor Decimal.
+// Without a digit, a token is neither Digits nor Decimal; of a classic map,
+// longer digits than Digits holds there are Decimal.
 void TByteScan::EndPlainToken(std::size_t at) {
     const bool noDigit = !State.HasDigit;
-    const TTokenClass tokenClass = !(State.NotDigits || noDigit)    ? TTokenClass::Digits
-                                   : !(State.NotDecimal || noDigit) ? TTokenClass::Decimal
-                                   : !State.NotNumberText           ? TTokenClass::NumberText
-                                                                    : TTokenClass::Other;
+    const bool longer = !Modern && at - TokenBegin() > LongestUnlimitedDigits;
+    const TTokenClass tokenClass = !(State.NotDigits || noDigit || longer) ? TTokenClass::Digits
+                                   : !(State.NotDecimal || noDigit)        ? TTokenClass::Decimal
+                                   : !State.NotNumberText                  ? TTokenClass::NumberText
+                                                                           : TTokenClass::Other;
     EndToken(at, tokenClass);
 }
 
@@ -287,8 +289,9 @@ std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, T
     return at;
 }
 
-void ScanEndOfData(const char* window, std::size_t dataEnd, TScanState& state, TTokenIndex& index) {
-    TByteScan scan(window, TMapDialect::Classic, state, index);
+void ScanEndOfData(const char* window, std::size_t dataEnd, TMapDialect dialect, TScanState& state,
+                   TTokenIndex& index) {
+    TByteScan scan(window, dialect, state, index);
     scan.EndOfData(dataEnd);
 }
 

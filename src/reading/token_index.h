@@ -25,14 +25,21 @@
 
 namespace kestrelx {
 
+// Digits of at most this many bytes, sign included, are within every limit
+// of integer text: in a classic map, whose numbers are integer text, stage 1
+// gives the class Digits to no longer token.
+inline constexpr std::size_t LongestUnlimitedDigits = 9;
+
 // What stage 1 tells of a token's text, so that most numbers are decided
 // without a look at their bytes.
 // Each of the first four classes holds the ones before it.
 enum class TTokenClass : std::uint8_t {
-    // An optional sign, then one or more decimal digits.
+    // An optional sign, then one or more decimal digits; in a classic map,
+    // in at most LongestUnlimitedDigits bytes.
     Digits = 0,
     // An optional sign, then decimal digits with one decimal point among
-    // them, at least one digit in all: "-0.5", ".5", "5.".
+    // them, at least one digit in all: "-0.5", ".5", "5."; in a classic map
+    // also longer digits than Digits holds there.
     Decimal = 1,
     // Digits, signs, decimal points and exponent letters ("e", "E") only,
     // but not as Decimal: a decimal such as "1e3", or no number ("1.2.3").
@@ -139,6 +146,7 @@ std::size_t ScanOneToken(const char* window, std::size_t from, std::size_t to, T
                          TScanState& state, TTokenIndex& index);
 
 // Ends the scan at the end of the data: the token under way ends there.
-void ScanEndOfData(const char* window, std::size_t dataEnd, TScanState& state, TTokenIndex& index);
+void ScanEndOfData(const char* window, std::size_t dataEnd, TMapDialect dialect, TScanState& state,
+                   TTokenIndex& index);
 
 } // namespace kestrelx

@@ -36,7 +36,10 @@
 // mask of the token bytes carries from the first byte that does not fit to
 // the end of its token and one place beyond, to the blank that ends it: a
 // token is of the class when no carry reaches its end. As every token that
-// the masks read ends in its block, no carry goes from block to block.
+// the masks read ends in its block, no carry goes from block to block. A
+// token of a classic map too long for Digits holds a run of that many
+// token bytes, whose last byte carries to its end as a byte that does not
+// fit does.
 //
 // The including file has included what kernel_shared.h needs.
 
@@ -61,6 +64,43 @@ inline std::size_t PassOverComment(const TBlockMasks& masks, bool modern, std::s
     return at + static_cast<unsigned>(std::countr_zero(lineEnds));
 }
 
+// The steps by which runs of Length set bits are made from single bits:
+// each step makes longer runs of shorter ones, by a shift of at most three
+// places, which x86 makes in one instruction (lea) that keeps the mask
+// shifted.
+struct TRunSteps {
+    std::array<unsigned, 64> Shifts{};
+    std::size_t Count = 0;
+};
+constexpr TRunSteps RunStepsOf(unsigned length) {
+    constexpr unsigned LongestShift = 3;
+    TRunSteps steps;
+    for (unsigned made = 1; made < length;) {
+        unsigned shift = made < LongestShift ? made : LongestShift;
+        shift = shift < length - made ? shift : length - made;
+        steps.Shifts[steps.Count++] = shift;
+        made += shift;
+    }
+    return steps;
+}
+template <unsigned Length> inline constexpr TRunSteps RunSteps = RunStepsOf(Length);
+
+template <unsigned Length, std::size_t... Step>
+[[gnu::always_inline]] inline std::uint64_t RunsOfAtLeast(std::uint64_t bits,
+                                                          std::index_sequence<Step...> /*steps*/) {
+    ((bits &= bits << RunSteps<Length>.Shifts[Step]), ...);
+    return bits;
+}
+
+// The places at which runs of at least Length set bits have had that many
+// (Length up to 64): in a mask of bytes, the places whose byte is the
+// Length-th of the run or a later one.
+template <unsigned Length>
+[[gnu::always_inline]] inline std::uint64_t RunsOfAtLeast(std::uint64_t bits) {
+    static_assert(Length >= 1 && Length <= 64);
+    return RunsOfAtLeast<Length>(bits, std::make_index_sequence<RunSteps<Length>.Count>());
+}
+
 // The classes of the tokens of a block, all of which end in it: adding a
 // mask of the bytes that do not fit a class to the mask of the token bytes
 // carries from the first such byte of a token to the blank that ends it.
@@ -71,8 +111,10 @@ struct TClassEnds {
     std::uint64_t NotNumberText;
 
     // The token bytes of a block, of tokens that begin at the given starts
-    // and end in the block.
-    TClassEnds(const TBlockMasks& masks, std::uint64_t tokenBytes, std::uint64_t starts) {
+    // and end in the block; the last bytes of runs of token bytes too long
+    // for Digits, among them those of the tokens.
+    TClassEnds(const TBlockMasks& masks, std::uint64_t tokenBytes, std::uint64_t starts,
+               std::uint64_t tooLong) {
         const std::uint64_t notDigit = tokenBytes & ~masks.Digit & ~(masks.Sign & starts);
         const std::uint64_t points = masks.Point & tokenBytes;
         // Adding the points carries from the first point of a token through
@@ -81,7 +123,7 @@ struct TClassEnds {
         // Without a digit, a token is neither Digits nor Decimal.
         const std::uint64_t noDigit = ~(tokenBytes + (masks.Digit & tokenBytes));
         const std::uint64_t blanks = ~tokenBytes;
-        NotDigits = ((tokenBytes + notDigit) | noDigit) & blanks;
+        NotDigits = ((tokenBytes + (notDigit | tooLong)) | noDigit) & blanks;
         NotDecimal = ((tokenBytes + ((notDigit & ~points) | secondPoints)) | noDigit) & blanks;
         NotNumberText = (tokenBytes + (tokenBytes & ~masks.NumberText)) & blanks;
     }
@@ -155,20 +197,27 @@ struct TBlockCut {
         // read, the scan reads a token's first byte next.
         afterCarriageReturn = (masks.CarriageReturn & read & ~(read >> 1)) != 0;
     }
-    const TClassEnds classEnds(masks, tokenBytes & read, starts);
-    const auto base = static_cast<std::uint32_t>(at);
-    // The begins and the ends alternate: one stream of places.
-    const std::uint64_t ends = masks.Blank & afterToken;
-    index.BoundCount +=
-        TBytes64::Flatten((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
+    // A token of a classic map longer than Digits holds there is no Digits,
+    // whatever its bytes. The runs are those of all the token bytes, with
+    // the shift that made the starts: beyond the bytes read, where the
+    // classes are of no set value, nothing carries into a token read.
+    const std::uint64_t tooLong =
+        modern ? 0 : RunsOfAtLeast<LongestUnlimitedDigits + 1>(tokenBytes);
+    const TClassEnds classEnds(masks, tokenBytes & read, starts, tooLong);
     // The class of every place of the block, where the blanks that end
     // tokens keep theirs. No token of the block ends at its first place, but
     // one that the scan or a quoted token's masks read may: its class stays.
+    // Written before the bounds, whose writing needs registers of its own.
     TTokenClass* const classAt = index.ClassAt.get() + at;
     const TTokenClass first = *classAt;
     TBytes64::AddExpandedBits(classEnds.NotDigits, classEnds.NotDecimal, classEnds.NotNumberText,
                               classAt);
     *classAt = first;
+    const auto base = static_cast<std::uint32_t>(at);
+    // The begins and the ends alternate: one stream of places.
+    const std::uint64_t ends = masks.Blank & afterToken;
+    index.BoundCount +=
+        TBytes64::Flatten((starts | ends) & read, base, index.Bounds.data() + index.BoundCount);
     index.LineEndCount +=
         WriteLineEnds(lineEnds & read, base, index.LineEnds.data() + index.LineEndCount);
     return cut;

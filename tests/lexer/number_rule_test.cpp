@@ -107,12 +107,9 @@ TEST(NumberText, TokenClassDecidesAsTheFullTests) {
                 for (const std::string& text : texts) {
                     ASSERT_EQ(text, walk.Token());
                     const auto token = [&walk] { return walk.Token(); };
-                    const std::size_t length = walk.Token().size();
                     const auto first = [&walk] { return walk.Token().front(); };
-                    const bool classic =
-                        IsNumber<TMapDialect::Classic>(walk.Class(), length, first, token);
-                    const bool modern =
-                        IsNumber<TMapDialect::Modern>(walk.Class(), length, first, token);
+                    const bool classic = IsNumber<TMapDialect::Classic>(walk.Class(), first, token);
+                    const bool modern = IsNumber<TMapDialect::Modern>(walk.Class(), first, token);
                     EXPECT_EQ(IsIntegerText(text), classic) << ::testing::PrintToString(text);
                     EXPECT_EQ(IsIntegerText(text) || IsDecimalText(text), modern)
                         << ::testing::PrintToString(text);

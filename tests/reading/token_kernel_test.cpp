@@ -100,16 +100,23 @@ const char* NameOf(TMapDialect dialect) {
 
 struct TTokenCase {
     std::string Text;
-    // The class of the first token that the text reads as.
+    // The class of the first token that the text reads as, in a classic
+    // map, and in a modern map where that differs.
     TTokenClass Class;
+    std::optional<TTokenClass> ModernClass = std::nullopt;
 };
 
 const std::vector<TTokenCase> TokenCases = {
     {"7", TTokenClass::Digits},
     {"-12", TTokenClass::Digits},
     {"+0", TTokenClass::Digits},
-    {"123456789012", TTokenClass::Digits},
-    {std::string(70, '9'), TTokenClass::Digits},
+    {"123456789", TTokenClass::Digits},
+    {"-12345678", TTokenClass::Digits},
+    // Longer digits than Digits holds in a classic map, sign included.
+    {"1234567890", TTokenClass::Decimal, TTokenClass::Digits},
+    {"+123456789", TTokenClass::Decimal, TTokenClass::Digits},
+    {"123456789012", TTokenClass::Decimal, TTokenClass::Digits},
+    {std::string(70, '9'), TTokenClass::Decimal, TTokenClass::Digits},
     // A NUL ends the token under way.
     {"-12\0x"s, TTokenClass::Digits},
     {"0.5", TTokenClass::Decimal},
@@ -170,7 +177,7 @@ TEST(TokenKernels, EmptyTokensLeaveTheClassOfTheTokenBeforeThem) {
          {TTokenClass::Quoted, TTokenClass::Stored, TTokenClass::Other, TTokenClass::Stored}},
         {"\"a\"", {TTokenClass::Quoted, TTokenClass::Stored}},
         {"\0\0"s + std::string(70, '7'),
-         {TTokenClass::Stored, TTokenClass::Stored, TTokenClass::Digits, TTokenClass::Stored}},
+         {TTokenClass::Stored, TTokenClass::Stored, TTokenClass::Decimal, TTokenClass::Stored}},
     };
     for (const TTokenKernel kernel : TokenKernels()) {
         for (const TCase& c : cases) {
@@ -259,7 +266,9 @@ std::vector<std::string> TextsAround(std::string_view token, std::size_t place,
 TEST(TokenKernels, TokenCasesHaveTheirClass) {
     for (const TTokenCase& c : TokenCases) {
         for (const TMapDialect dialect : {TMapDialect::Classic, TMapDialect::Modern}) {
-            EXPECT_EQ(c.Class, ReadFromMemory(c.Text, dialect).front().Class)
+            const TTokenClass expected =
+                dialect == TMapDialect::Modern ? c.ModernClass.value_or(c.Class) : c.Class;
+            EXPECT_EQ(expected, ReadFromMemory(c.Text, dialect).front().Class)
                 << ::testing::PrintToString(c.Text) << " " << NameOf(dialect);
         }
     }
@@ -446,7 +455,7 @@ TBlockByBlock IndexBlockByBlock(std::string_view map, TMapDialect dialect,
         read.Calls.push_back(call);
     }
     ScanBytes(window.data(), at, map.size(), dialect, state, read.Index);
-    ScanEndOfData(window.data(), map.size(), state, read.Index);
+    ScanEndOfData(window.data(), map.size(), dialect, state, read.Index);
     return read;
 }
 
