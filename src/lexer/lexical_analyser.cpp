@@ -3,6 +3,7 @@
 #include "common/failures.h"
 #include "diagnostics/diagnostic_sink.h"
 #include "diagnostics/text_escapes.h"
+#include "reading/line_ends.h"
 #include "reading/map_input.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace kestrelx {
 namespace {
 
 constexpr char CtrlZ = '\x1a';
-constexpr char CarriageReturn = '\r';
-constexpr char LineFeed = '\n';
 
 // The bytes behind the data that may be read; the last of them, which are
 // never written, are the text of the lookahead sentinels.
@@ -370,9 +369,7 @@ void TLexicalAnalyser::EnsureData(std::size_t end) {
 // The bytes of the line end that begins at the given place: a carriage
 // return with the line feed that follows it in the data held, or one byte.
 std::size_t TLexicalAnalyser::LineEndSize(std::size_t lineEnd) const {
-    const bool withLineFeed = Window[lineEnd] == CarriageReturn && lineEnd + 1 < DataEnd &&
-                              Window[lineEnd + 1] == LineFeed;
-    return withLineFeed ? 2 : 1;
+    return LineEndLength(Window, lineEnd, DataEnd);
 }
 
 // The stored tokens are in the order of the index: a block of NULs makes
@@ -413,7 +410,7 @@ std::size_t TLexicalAnalyser::After(const std::uint32_t* token, bool& nextLineBe
     if (ClassOf(token) == TTokenClass::Quoted && end > begin) {
         // Closed by its quote, or by a line feed inside its line.
         const char last = Window[end - 1];
-        if ((end - begin >= 2 && last == '"') || (last == LineFeed && !EndsLine(LineFeed))) {
+        if (end - begin >= 2 && ClosesQuotedToken(static_cast<unsigned char>(last), Modern())) {
             return end;
         }
     }

@@ -27,6 +27,7 @@
 #include "common/map_dialect.h"
 #include "lexer/token_cursor.h"
 #include "reading/kernel_dispatch.h"
+#include "reading/line_ends.h"
 #include "reading/token_index.h"
 
 #include <bit>
@@ -270,8 +271,9 @@ private:
     std::int64_t LineBeginOf(std::size_t place) const;
     std::int64_t LineBeginAfter(std::int64_t lineEnds) const;
     std::size_t LineEndSize(std::size_t lineEnd) const;
+    bool Modern() const { return Dialect == TMapDialect::Modern; }
     bool EndsLine(char c) const {
-        return c == '\r' || (Dialect == TMapDialect::Modern && c == '\n');
+        return kestrelx::EndsLine(static_cast<unsigned char>(c), Modern());
     }
 
     TMapDialect Dialect;

@@ -1,5 +1,7 @@
 #include "reading/token_index.h"
 
+#include "reading/line_ends.h"
+
 #include "reading/byte_classes.h"
 
 #include <algorithm>
@@ -11,9 +13,8 @@ namespace kestrelx {
 
 namespace {
 
-constexpr unsigned char CarriageReturn = '\r';
-constexpr unsigned char LineFeed = '\n';
 constexpr unsigned char DoubleQuote = '"';
+
 constexpr unsigned char Slash = '/';
 
 bool IsBlank(unsigned char c) {
@@ -51,9 +52,7 @@ private:
     void AfterSlash(std::size_t at, unsigned char c);
     void AfterSlashNul(std::size_t at, unsigned char c);
     void TakePlainByte(std::size_t at, unsigned char c);
-    bool EndsLine(unsigned char c) const {
-        return c == CarriageReturn || (Modern && c == LineFeed);
-    }
+    bool EndsLine(unsigned char c) const { return kestrelx::EndsLine(c, Modern); }
 
     void BeginToken(std::size_t at) {
         Index.Bounds[Index.BoundCount++] = static_cast<std::uint32_t>(at);
@@ -106,7 +105,7 @@ void TByteScan::Byte(std::size_t at) {
 void TByteScan::LineEnds(std::size_t at, unsigned char c) {
     const bool afterCarriageReturn = State.AfterCarriageReturn;
     State.AfterCarriageReturn = c == CarriageReturn;
-    if (c == CarriageReturn || (Modern && c == LineFeed && !afterCarriageReturn)) {
+    if (BeginsLineEnd(c, afterCarriageReturn, Modern)) {
         Index.LineEnds[Index.LineEndCount++] = static_cast<std::uint32_t>(at);
     }
 }
@@ -170,7 +169,7 @@ void TByteScan::EndPlainToken(std::size_t at) {
 // after a line feed inside its line, or before a NUL (passed over), or where
 // its line ends.
 void TByteScan::Quoted(std::size_t at, unsigned char c) {
-    if (c == DoubleQuote || (c == LineFeed && !Modern)) {
+    if (ClosesQuotedToken(c, Modern)) {
         EndToken(at + 1, TTokenClass::Quoted);
     } else if (c == 0 || EndsLine(c)) {
         EndToken(at, TTokenClass::Quoted);
