@@ -233,7 +233,7 @@ std::string SummaryLine(const std::vector<TMapTally>& tallies) {
 int StatusOf(const std::vector<TMapTally>& tallies) {
     int status = ToolClean;
     for (const TMapTally& tally : tallies) {
-        if (tally.PathFailed) {
+        if (tally.Failed) {
             return ToolTrouble;
         }
         if (tally.Errors > 0) {
@@ -264,7 +264,11 @@ int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions
     TJobs jobs(sources, settings, ordered);
     jobs.Run(JobCountOf(options, sources.size()));
     if (sarif) {
-        WriteSarifLogEnd(ordered.RunText(), Version);
+        TSarifRunEnd end;
+        end.CitesOutOfMemory =
+            std::any_of(jobs.Tallies.begin(), jobs.Tallies.end(),
+                        [](const TMapTally& tally) { return tally.OutOfMemory; });
+        WriteSarifLogEnd(ordered.RunText(), Version, end);
     }
     try {
         ordered.Flush();

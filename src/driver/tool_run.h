@@ -15,8 +15,9 @@ enum TToolStatus : int {
     ToolWarnings = 1,
     ToolErrors = 2,
     ToolUsage = 3,
-    // A path that could not be opened or read, or a failure that ended the
-    // whole run; it takes precedence over 0, 1 and 2.
+    // A path that could not be opened or read, a map whose check ran out of
+    // memory, or a failure that ended the whole run; it takes precedence over
+    // 0, 1 and 2.
     ToolTrouble = 4,
 };
 
