@@ -2,6 +2,7 @@
 
 #include "common/failures.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kestrelx {
@@ -9,6 +10,7 @@ namespace kestrelx {
 namespace {
 
 constexpr std::size_t FlushThreshold = 64 * 1024;
+constexpr std::size_t HeldBlockSize = 64 * 1024;
 constexpr std::string_view ListSeparator = ",";
 
 } // namespace
@@ -34,8 +36,9 @@ private:
     TOrderedOutput& Owner;
 };
 
-TOrderedOutput::TOrderedOutput(std::FILE* stream, std::size_t mapCount)
-    : Stream(stream), Slots(mapCount), Run(std::make_unique<TRunText>(*this)) {
+TOrderedOutput::TOrderedOutput(std::FILE* stream, std::size_t mapCount, std::size_t heldLimit)
+    : Stream(stream), HeldLimit(heldLimit), Slots(mapCount),
+      Run(std::make_unique<TRunText>(*this)) {
     Texts.reserve(mapCount);
     for (std::size_t map = 0; map < mapCount; ++map) {
         Texts.push_back(std::make_unique<TMapText>(*this, map));
@@ -48,18 +51,58 @@ TTextOutput& TOrderedOutput::MapText(std::size_t map) {
     return *Texts[map];
 }
 
+void TOrderedOutput::THeldText::Append(std::string_view text) {
+    Length += text.size();
+    while (!text.empty()) {
+        if (Parts.empty() || Parts.back().size() == HeldBlockSize) {
+            Parts.emplace_back().reserve(HeldBlockSize);
+        }
+        const std::size_t room = HeldBlockSize - Parts.back().size();
+        Parts.back().append(text.substr(0, room));
+        text.remove_prefix(std::min(room, text.size()));
+    }
+}
+
 void TOrderedOutput::Write(std::size_t map, std::string_view text, bool listItem) {
-    const std::lock_guard<std::mutex> guard(Lock);
+    std::unique_lock<std::mutex> guard(Lock);
+    RoomMade.wait(guard, [&] {
+        return map == Head || !WritersWait || Held == 0 || Held + text.size() <= HeldLimit;
+    });
     if (map == Head) {
         Emit(text, listItem);
         return;
     }
-    std::vector<TPiece>& pending = Slots[map].Pending;
-    if (!listItem && !pending.empty() && !pending.back().ListItem) {
-        pending.back().Text.append(text);
+    Hold(Slots[map], text, listItem);
+}
+
+void TOrderedOutput::Hold(TSlot& slot, std::string_view text, bool listItem) {
+    const std::size_t before = slot.Size();
+    if (!listItem) {
+        (slot.HasItems ? slot.FromFirstItem : slot.BeforeItems).Append(text);
+    } else if (!slot.HasItems) {
+        slot.HasItems = true;
+        slot.FromFirstItem.Append(text);
     } else {
-        pending.push_back({listItem, std::string(text)});
+        slot.FromFirstItem.Append(ListSeparator);
+        slot.FromFirstItem.Append(text);
     }
+    Held += slot.Size() - before;
+}
+
+// Whether the first item needs a separator is known only now: it does when
+// an item of an earlier map, or of the run, has gone out.
+void TOrderedOutput::EmitHeld(TSlot& slot) {
+    for (const std::string& block : slot.BeforeItems.Blocks()) {
+        Emit(block, false);
+    }
+    bool first = slot.HasItems;
+    for (const std::string& block : slot.FromFirstItem.Blocks()) {
+        Emit(block, first);
+        first = false;
+    }
+    Held -= slot.Size();
+    slot.BeforeItems = {};
+    slot.FromFirstItem = {};
 }
 
 void TOrderedOutput::Complete(std::size_t map) {
@@ -70,12 +113,16 @@ void TOrderedOutput::Complete(std::size_t map) {
         if (Head < Slots.size()) {
             // The new first map's text so far leaves now; the rest of it
             // follows as it is written.
-            for (const TPiece& piece : Slots[Head].Pending) {
-                Emit(piece.Text, piece.ListItem);
-            }
-            Slots[Head].Pending = {};
+            EmitHeld(Slots[Head]);
         }
     }
+    RoomMade.notify_all();
+}
+
+void TOrderedOutput::StopWaiting() {
+    const std::lock_guard<std::mutex> guard(Lock);
+    WritersWait = false;
+    RoomMade.notify_all();
 }
 
 TTextOutput& TOrderedOutput::RunText() {

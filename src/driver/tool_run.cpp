@@ -31,6 +31,9 @@ constexpr std::string_view ProgramName = "kestrelx";
 constexpr std::string_view Version = KESTRELX_VERSION;
 constexpr const char* WadPathVariable = "KESTRELX_WAD_PATH";
 constexpr const char* NoColourVariable = "NO_COLOR";
+// The most text of later maps that waits for the maps before them: with N
+// jobs the run's memory is at most N maps' own and this.
+constexpr std::size_t HeldTextLimit = std::size_t{64} * 1024 * 1024;
 
 // Tool textures, which today's compilers handle without a WAD file.
 constexpr std::string_view ToolTextures[] = {"clip",   "skip",       "hint",       "hintskip",
@@ -194,6 +197,7 @@ private:
             RunFailure = std::move(message);
         }
         Failed.store(true);
+        Output.StopWaiting();
     }
 
     const std::vector<TMapSource>& Sources;
@@ -256,7 +260,7 @@ int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions
     const std::vector<TMapSource> sources = MapSources(options.Paths);
     TToolSettings settings = SettingsOf(options);
     settings.LintSettings.Definitions = definitions;
-    TOrderedOutput ordered(output, sources.size());
+    TOrderedOutput ordered(output, sources.size(), HeldTextLimit);
     const bool sarif = options.Format == TOutputFormat::Sarif;
     if (sarif) {
         WriteSarifLogBeginning(ordered.RunText());
