@@ -51,6 +51,11 @@ void AppendRules(std::string& text, const TSarifRunEnd& end) {
 std::string LogEnd(std::string_view version, const TSarifRunEnd& end) {
     std::string text(ToolLineEnd);
     text.append("      ],");
+    if (end.Interrupted) {
+        text.append(ToolLineEnd).append("      \"invocations\": [");
+        text.append(ToolLineEnd).append("        {\"executionSuccessful\": false}");
+        text.append(ToolLineEnd).append("      ],");
+    }
     text.append(ToolLineEnd).append("      \"tool\": {");
     text.append(ToolLineEnd).append("        \"driver\": {");
     text.append(ToolLineEnd).append("          \"name\": ");

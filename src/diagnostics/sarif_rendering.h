@@ -16,6 +16,9 @@ namespace kestrelx {
 
 // How the run whose log ends went, as far as the log's end tells it.
 struct TSarifRunEnd {
+    // The run stopped before it had checked every map: an invocation says
+    // that it did not succeed.
+    bool Interrupted = false;
     // A result cites the rule of a map whose check ran out of memory. That is
     // no check that the tool makes, so the rules name it only for such a log.
     bool CitesOutOfMemory = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <utility>
 
 namespace kestrelx {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr std::size_t FlushThreshold = 64 * 1024;
 constexpr std::size_t HeldBlockSize = 64 * 1024;
+constexpr std::chrono::milliseconds InterruptionCheckPeriod{50};
 constexpr std::string_view ListSeparator = ",";
 
 } // namespace
@@ -36,9 +39,10 @@ private:
     TOrderedOutput& Owner;
 };
 
-TOrderedOutput::TOrderedOutput(std::FILE* stream, std::size_t mapCount, std::size_t heldLimit)
-    : Stream(stream), HeldLimit(heldLimit), Slots(mapCount),
-      Run(std::make_unique<TRunText>(*this)) {
+TOrderedOutput::TOrderedOutput(std::FILE* stream, std::size_t mapCount, std::size_t heldLimit,
+                               std::function<bool()> interrupted)
+    : Stream(stream), HeldLimit(heldLimit), InterruptionAsked(std::move(interrupted)),
+      Slots(mapCount), Run(std::make_unique<TRunText>(*this)) {
     Texts.reserve(mapCount);
     for (std::size_t map = 0; map < mapCount; ++map) {
         Texts.push_back(std::make_unique<TMapText>(*this, map));
@@ -63,11 +67,33 @@ void TOrderedOutput::THeldText::Append(std::string_view text) {
     }
 }
 
+bool TOrderedOutput::HasRoom(std::size_t map, std::size_t size) const {
+    return map == Head || !WritersWait || Held == 0 || Held + size <= HeldLimit;
+}
+
+// The request to stop comes from outside, unsignalled: a writer that waits
+// for room looks at it now and then.
+bool TOrderedOutput::Interrupted() {
+    if (!Dropped && InterruptionAsked && InterruptionAsked()) {
+        Dropped = true;
+        for (TSlot& slot : Slots) {
+            slot.BeforeItems = {};
+            slot.FromFirstItem = {};
+        }
+        Held = 0;
+        RoomMade.notify_all();
+    }
+    return Dropped;
+}
+
 void TOrderedOutput::Write(std::size_t map, std::string_view text, bool listItem) {
     std::unique_lock<std::mutex> guard(Lock);
-    RoomMade.wait(guard, [&] {
-        return map == Head || !WritersWait || Held == 0 || Held + text.size() <= HeldLimit;
-    });
+    while (!Interrupted() && !HasRoom(map, text.size())) {
+        RoomMade.wait_for(guard, InterruptionCheckPeriod);
+    }
+    if (Dropped) {
+        return;
+    }
     if (map == Head) {
         Emit(text, listItem);
         return;
@@ -107,6 +133,7 @@ void TOrderedOutput::EmitHeld(TSlot& slot) {
 
 void TOrderedOutput::Complete(std::size_t map) {
     const std::lock_guard<std::mutex> guard(Lock);
+    static_cast<void>(Interrupted());
     Slots[map].Complete = true;
     while (Head < Slots.size() && Slots[Head].Complete) {
         ++Head;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,8 +24,11 @@ namespace kestrelx {
 class TOrderedOutput {
 public:
     // At most heldLimit bytes of the later maps' text wait at once (a single
-    // write may take the text past it when nothing else waits).
-    TOrderedOutput(std::FILE* stream, std::size_t mapCount, std::size_t heldLimit);
+    // write may take the text past it when nothing else waits). Once
+    // interrupted() says so, no map's text goes out any more, and what waits
+    // is dropped: the output ends at the end of the last text written before.
+    TOrderedOutput(std::FILE* stream, std::size_t mapCount, std::size_t heldLimit,
+                   std::function<bool()> interrupted = {});
     ~TOrderedOutput();
     TOrderedOutput(const TOrderedOutput&) = delete;
     TOrderedOutput& operator=(const TOrderedOutput&) = delete;
@@ -69,6 +73,8 @@ private:
         std::size_t Size() const { return BeforeItems.Size() + FromFirstItem.Size(); }
     };
 
+    bool HasRoom(std::size_t map, std::size_t size) const;
+    bool Interrupted();
     void Write(std::size_t map, std::string_view text, bool listItem);
     void Hold(TSlot& slot, std::string_view text, bool listItem);
     void EmitHeld(TSlot& slot);
@@ -83,6 +89,8 @@ private:
     std::size_t HeldLimit;
     std::size_t Held = 0;
     bool WritersWait = true;
+    std::function<bool()> InterruptionAsked;
+    bool Dropped = false;
     std::vector<TSlot> Slots;
     std::vector<std::unique_ptr<TMapText>> Texts;
     std::unique_ptr<TRunText> Run;

@@ -34,6 +34,7 @@ constexpr const char* NoColourVariable = "NO_COLOR";
 // The most text of later maps that waits for the maps before them: with N
 // jobs the run's memory is at most N maps' own and this.
 constexpr std::size_t HeldTextLimit = std::size_t{64} * 1024 * 1024;
+constexpr std::string_view InterruptedMessage = "interrupted";
 
 // Tool textures, which today's compilers handle without a WAD file.
 constexpr std::string_view ToolTextures[] = {"clip",   "skip",       "hint",       "hintskip",
@@ -173,7 +174,7 @@ private:
         TLexicalAnalyser::TReusedMemory memory;
         for (;;) {
             const std::size_t map = Next.fetch_add(1);
-            if (map >= Sources.size() || Failed.load()) {
+            if (map >= Sources.size() || Failed.load() || InterruptionStatus() != 0) {
                 return;
             }
             try {
@@ -255,20 +256,28 @@ std::size_t JobCountOf(const TToolOptions& options, std::size_t mapCount) {
     return std::min(wanted, std::max<std::size_t>(mapCount, 1));
 }
 
+bool RunInterrupted() {
+    return InterruptionStatus() != 0;
+}
+
 int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions, std::FILE* output,
               std::FILE* errors) {
     const std::vector<TMapSource> sources = MapSources(options.Paths);
     TToolSettings settings = SettingsOf(options);
     settings.LintSettings.Definitions = definitions;
-    TOrderedOutput ordered(output, sources.size(), HeldTextLimit);
+    CatchInterruptions();
+    TOrderedOutput ordered(output, sources.size(), HeldTextLimit, RunInterrupted);
     const bool sarif = options.Format == TOutputFormat::Sarif;
     if (sarif) {
         WriteSarifLogBeginning(ordered.RunText());
     }
     TJobs jobs(sources, settings, ordered);
     jobs.Run(JobCountOf(options, sources.size()));
+    // A request to stop that comes later finds the run at its end.
+    const int interruption = InterruptionStatus();
     if (sarif) {
         TSarifRunEnd end;
+        end.Interrupted = interruption != 0;
         end.CitesOutOfMemory =
             std::any_of(jobs.Tallies.begin(), jobs.Tallies.end(),
                         [](const TMapTally& tally) { return tally.OutOfMemory; });
@@ -280,6 +289,10 @@ int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions
         if (!jobs.RunFailure) {
             jobs.RunFailure = failure.Message();
         }
+    }
+    if (interruption != 0) {
+        WriteErrorLine(errors, std::string(ProgramName) + ": " + std::string(InterruptedMessage));
+        return interruption;
     }
     if (jobs.RunFailure) {
         std::string text = *jobs.RunFailure;

@@ -22,7 +22,9 @@ enum TToolStatus : int {
 };
 
 // Performs the whole run for the parameters that follow the program's name,
-// writing to the given streams, and returns its exit status.
+// writing to the given streams, and returns its exit status: one of the
+// above, or for a run that its user interrupted the status that the shells
+// give a process ended by the signal, 130 (SIGINT, Ctrl-C) or 143 (SIGTERM).
 int RunTool(const std::vector<std::string>& parameters, std::FILE* output, std::FILE* errors);
 
 } // namespace kestrelx

@@ -130,6 +130,27 @@ TEST(OrderedOutput, JobsOfMapsLargerThanTheBoundAllGoOnInTheMapsOrder) {
     EXPECT_EQ(expected, stream.Text());
 }
 
+// Once the run is interrupted no map's text goes out, what waited is dropped
+// and a writer that waited for room goes on; the run's own text still leaves.
+TEST(OrderedOutput, AnInterruptedRunWritesNoMoreOfItsMaps) {
+    const TStream stream;
+    std::atomic<bool> interrupted{false};
+    TOrderedOutput output(stream.Get(), 2, 100, [&] { return interrupted.load(); });
+    output.MapText(0).Write("a\n");
+    output.MapText(1).Write(std::string(60, 'b'));
+    std::future<void> waiting =
+        std::async(std::launch::async, [&] { output.MapText(1).Write(std::string(60, 'c')); });
+    std::this_thread::sleep_for(WaitsFor);
+    interrupted = true;
+    EXPECT_TRUE(EndsInTime(waiting, output));
+    output.MapText(0).Write("x\n");
+    output.Complete(0);
+    output.Complete(1);
+    output.RunText().Write("end\n");
+    output.Flush();
+    EXPECT_EQ("a\nend\n", stream.Text());
+}
+
 // The items of the list that runs across the maps are separated wherever
 // their text waited.
 TEST(OrderedOutput, SeparatesTheListsItemsOfWaitingMaps) {
