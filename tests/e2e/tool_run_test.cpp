@@ -235,9 +235,10 @@ TEST_F(ToolRun, WritesTheMapsInTheOrderGivenWhateverOrderTheJobsFinishIn) {
     EXPECT_EQ(1, run.Status);
 }
 
-// A map of one token longer than the program may reserve, piped in, under a
-// limit of the process's address space: its check runs out of memory, and the
-// maps around it are still checked and written in order.
+// A map of one token longer than the whole address space that a limit leaves
+// the process, piped in: its check cannot but run out of memory, and the maps
+// around it are still checked and written in order. One job, so that only
+// that map's check can be the one that finds no memory.
 TEST_F(ToolRun, AMapThatRunsOutOfMemoryIsReportedAndTheRunGoesOn) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
@@ -245,8 +246,8 @@ TEST_F(ToolRun, AMapThatRunsOutOfMemoryIsReportedAndTheRunGoesOn) {
     if (RunsUnderEmulator()) {
         GTEST_SKIP() << "an emulator needs more address space than the limit";
     }
-    constexpr const char* TokenBytes = "80000000";
-    constexpr const char* AddressSpaceKiB = "60000";
+    constexpr const char* TokenBytes = "50000000";
+    constexpr const char* AddressSpaceKiB = "40000";
     const std::string Eol = EndOfLine();
     const std::string warning =
         "maps/warnings.map:4:3: warning: Classname not found in entity number : 2";
@@ -263,7 +264,7 @@ TEST_F(ToolRun, AMapThatRunsOutOfMemoryIsReportedAndTheRunGoesOn) {
         const TProgramRun run =
             RunShellCommand("cd " + ShellQuoted(Folder.Path().string()) + " && head -c " +
                             TokenBytes + " /dev/zero | tr '\\0' x | (ulimit -v " + AddressSpaceKiB +
-                            " && exec " + ShellQuoted(ProgramPath()) + " -j 2 --format=" + format +
+                            " && exec " + ShellQuoted(ProgramPath()) + " -j 1 --format=" + format +
                             " -- maps/warnings.map - maps/warnings.map) 2> " + ShellQuoted(errors));
         EXPECT_EQ(4, run.Status);
         EXPECT_EQ("kestrelx: 3 maps checked: 1 error, 2 warnings in 3 maps" + Eol,
