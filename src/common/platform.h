@@ -20,8 +20,10 @@ void PrepareProcessSignals();
 // on Windows), so that its output ends at a diagnostic's end; a classic run
 // keeps the system's default. The handler only records the request, which
 // the run reads between diagnostics and maps and a wait for a map's bytes
-// reads as it waits; a second request ends the process at once, as by
-// default.
+// reads as it waits. On POSIX systems every later request is caught too, as
+// one signal may come twice (from the terminal and from a wrapper that passes
+// it on); on Windows, where a read that waits cannot be woken, a second
+// Ctrl-C ends the process at once, as by default.
 void CatchInterruptions();
 // The exit status that the recorded request asks for, 128 and the signal's
 // number (130 for SIGINT or Ctrl-C, 143 for SIGTERM), or 0 while there is

@@ -22,8 +22,7 @@ static_assert(std::atomic<int>::is_always_lock_free,
               "a signal handler may only set a lock-free flag");
 std::atomic<bool> InterruptionsCaught{false};
 
-// The first request is recorded; the handler is then the system's default
-// again (SA_RESETHAND), so that a second one ends the process.
+// The first request is recorded; a later one finds the run stopping.
 void RecordInterruption(int signal) {
     int none = 0;
     Interruption.compare_exchange_strong(none, SignalStatusBase + signal);
@@ -62,7 +61,7 @@ void CatchInterruptions() {
     struct sigaction action {};
     action.sa_handler = RecordInterruption;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESTART) | SA_RESETHAND);
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     InterruptionsCaught.store(true);
