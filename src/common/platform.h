@@ -16,6 +16,20 @@ namespace kestrelx {
 // process dying silently of the signal.
 void PrepareProcessSignals();
 
+// A tool run catches the user's request to stop it (SIGINT and SIGTERM; Ctrl-C
+// on Windows), so that its output ends at a diagnostic's end; a classic run
+// keeps the system's default. The handler only records the request, which
+// the run reads between diagnostics and maps and a wait for a map's bytes
+// reads as it waits. On POSIX systems every later request is caught too, as
+// one signal may come twice (from the terminal and from a wrapper that passes
+// it on); on Windows, where a read that waits cannot be woken, a second
+// Ctrl-C ends the process at once, as by default.
+void CatchInterruptions();
+// The exit status that the recorded request asks for, 128 and the signal's
+// number (130 for SIGINT or Ctrl-C, 143 for SIGTERM), or 0 while there is
+// none. Safe to ask from any thread.
+int InterruptionStatus();
+
 // Makes a standard stream pass bytes unchanged: no line-end translation and
 // no stop at Ctrl-Z by the runtime.
 void UseBinaryMode(std::FILE* stream);
@@ -38,6 +52,8 @@ TProgramParameters ProgramParameters(int argc, char** argv);
 // Opens the named file for reading only: its descriptor, or -1.
 int OpenForReading(const std::string& name);
 // Reads at most room bytes: the count read, 0 at the end of the input, or -1.
+// Once a run is interrupted every read fails with ECANCELED, and a read that
+// waits for bytes gives up.
 long long ReadSome(int descriptor, char* bytes, std::size_t room);
 // Closes a descriptor that OpenForReading gave: 0, or -1.
 int CloseDescriptor(int descriptor);

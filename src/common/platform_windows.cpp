@@ -5,6 +5,8 @@
 #include "common/byte_search.h"
 #include "common/command_line_splitter.h"
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <utility>
 
@@ -28,6 +30,22 @@ constexpr std::size_t FirstPathBuffer = MAX_PATH;
 constexpr std::size_t LongestPath = 32768;
 // The runtime's reads take a count of type unsigned int and return an int.
 constexpr std::size_t LargestRead = INT_MAX;
+
+// The status of a run that Ctrl-C stopped, as the POSIX shells give it for
+// SIGINT.
+constexpr int InterruptedStatus = 130;
+
+std::atomic<int> Interruption{0};
+
+// The handler runs on a thread of its own. The first Ctrl-C is recorded; a
+// second one is left to the system's handler, which ends the process.
+BOOL WINAPI RecordInterruption(DWORD event) {
+    if (event != CTRL_C_EVENT) {
+        return FALSE;
+    }
+    int none = 0;
+    return Interruption.compare_exchange_strong(none, InterruptedStatus) ? TRUE : FALSE;
+}
 
 // The running program's own file: the first word of the command line is only
 // what its caller chose to write there (often without ".exe").
@@ -53,6 +71,14 @@ std::string ModuleFileName() {
 // On Windows a write to a pipe without a reader just fails: no signal to set.
 void PrepareProcessSignals() {}
 
+void CatchInterruptions() {
+    static_cast<void>(SetConsoleCtrlHandler(RecordInterruption, TRUE));
+}
+
+int InterruptionStatus() {
+    return Interruption.load();
+}
+
 // The runtime's text mode would turn CR LF into LF on input, stop reading at
 // Ctrl-Z and write every LF as CR LF; the program does all of that itself.
 void UseBinaryMode(std::FILE* stream) {
@@ -77,7 +103,13 @@ int OpenForReading(const std::string& name) {
     return _open(name.c_str(), _O_RDONLY | _O_BINARY);
 }
 
+// A read that already waits for a pipe's bytes is not cut short: it gives up
+// only when they come.
 long long ReadSome(int descriptor, char* bytes, std::size_t room) {
+    if (Interruption.load(std::memory_order_relaxed) != 0) {
+        errno = ECANCELED;
+        return -1;
+    }
     return _read(descriptor, bytes, static_cast<unsigned>(room < LargestRead ? room : LargestRead));
 }
 

@@ -49,6 +49,7 @@ void TClassicRendering::Report(const TDiagnostic& diagnostic) {
     case TDiagnosticKind::WadBroken:
     case TDiagnosticKind::CannotOpen:
     case TDiagnosticKind::CannotRead:
+    case TDiagnosticKind::OutOfMemory:
         // The summary tells the first; the others end a classic run with
         // the failure report instead.
         return;

@@ -26,6 +26,7 @@ enum class TDiagnosticKind {
     MapContinues,    // tokens after the last entity
     CannotOpen,      // a map that cannot be opened
     CannotRead,      // a map whose reading failed midway
+    OutOfMemory,     // a map whose check ran out of memory
     Recovery,        // the end of a check after an error: a note
     // The checks beyond the grammar, in the order their help lists them.
     FirstEntity,        // the first entity is not worldspawn
@@ -165,6 +166,15 @@ inline constexpr TDiagnosticRow DiagnosticRows[] = {
      .MessageEnd = "",
      .ClassicMessage = "",
      .Description = "",
+     .Summary = "",
+     .Lint = false},
+    {.Kind = TDiagnosticKind::OutOfMemory,
+     .Id = "out-of-memory",
+     .Severity = TSeverity::Error,
+     .Message = "out of memory",
+     .MessageEnd = "",
+     .ClassicMessage = "",
+     .Description = "A map whose check needed more memory than the system gave.",
      .Summary = "",
      .Lint = false},
     {.Kind = TDiagnosticKind::Recovery,

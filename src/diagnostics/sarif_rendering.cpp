@@ -29,11 +29,12 @@ std::string LogBeginning() {
 }
 
 // The rules in the order of their rows, each once.
-void AppendRules(std::string& text) {
+void AppendRules(std::string& text, const TSarifRunEnd& end) {
     text.append(ToolLineEnd).append("          \"rules\": [");
     bool first = true;
     for (const TDiagnosticRow& row : DiagnosticRows) {
-        if (!HeadsRule(row)) {
+        if (!HeadsRule(row) ||
+            (row.Kind == TDiagnosticKind::OutOfMemory && !end.CitesOutOfMemory)) {
             continue;
         }
         text.append(first ? "" : ",").append(ToolLineEnd).append(RuleIndent);
@@ -47,9 +48,14 @@ void AppendRules(std::string& text) {
     text.append(ToolLineEnd).append("          ]");
 }
 
-std::string LogEnd(std::string_view version) {
+std::string LogEnd(std::string_view version, const TSarifRunEnd& end) {
     std::string text(ToolLineEnd);
     text.append("      ],");
+    if (end.Interrupted) {
+        text.append(ToolLineEnd).append("      \"invocations\": [");
+        text.append(ToolLineEnd).append("        {\"executionSuccessful\": false}");
+        text.append(ToolLineEnd).append("      ],");
+    }
     text.append(ToolLineEnd).append("      \"tool\": {");
     text.append(ToolLineEnd).append("        \"driver\": {");
     text.append(ToolLineEnd).append("          \"name\": ");
@@ -57,7 +63,7 @@ std::string LogEnd(std::string_view version) {
     text.append(",").append(ToolLineEnd).append("          \"version\": ");
     AppendJsonString(text, version);
     text.append(",");
-    AppendRules(text);
+    AppendRules(text, end);
     text.append(ToolLineEnd).append("        }");
     text.append(ToolLineEnd).append("      }");
     text.append(ToolLineEnd).append("    }");
@@ -72,8 +78,8 @@ void WriteSarifLogBeginning(TTextOutput& output) {
     output.Write(LogBeginning());
 }
 
-void WriteSarifLogEnd(TTextOutput& output, std::string_view version) {
-    output.Write(LogEnd(version));
+void WriteSarifLogEnd(TTextOutput& output, std::string_view version, TSarifRunEnd end) {
+    output.Write(LogEnd(version, end));
 }
 
 TSarifRendering::TSarifRendering(std::string fileName, TTextOutput& output) : Output(output) {

@@ -14,10 +14,20 @@
 
 namespace kestrelx {
 
+// How the run whose log ends went, as far as the log's end tells it.
+struct TSarifRunEnd {
+    // The run stopped before it had checked every map: an invocation says
+    // that it did not succeed.
+    bool Interrupted = false;
+    // A result cites the rule of a map whose check ran out of memory. That is
+    // no check that the tool makes, so the rules name it only for such a log.
+    bool CitesOutOfMemory = false;
+};
+
 // The log up to its first result.
 void WriteSarifLogBeginning(TTextOutput& output);
 // The log after its last result: the tool of the given version and its rules.
-void WriteSarifLogEnd(TTextOutput& output, std::string_view version);
+void WriteSarifLogEnd(TTextOutput& output, std::string_view version, TSarifRunEnd end = {});
 
 // Writes the results of one map, each an item of the log's list of results.
 class TSarifRendering final : public TDiagnosticSink {

@@ -9,6 +9,7 @@
 #include "reading/map_input.h"
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 namespace kestrelx {
@@ -25,16 +26,19 @@ public:
         if (diagnostic.Kind == TDiagnosticKind::WadAdded) {
             return;
         }
+        // What the rendering could not write is not counted.
+        Rendering.Report(diagnostic);
         if (diagnostic.Severity == TSeverity::Error) {
             ++Tally.Errors;
         } else if (diagnostic.Severity == TSeverity::Warning) {
             ++Tally.Warnings;
         }
         if (diagnostic.Kind == TDiagnosticKind::CannotOpen ||
-            diagnostic.Kind == TDiagnosticKind::CannotRead) {
-            Tally.PathFailed = true;
+            diagnostic.Kind == TDiagnosticKind::CannotRead ||
+            diagnostic.Kind == TDiagnosticKind::OutOfMemory) {
+            Tally.Failed = true;
         }
-        Rendering.Report(diagnostic);
+        Tally.OutOfMemory = Tally.OutOfMemory || diagnostic.Kind == TDiagnosticKind::OutOfMemory;
     }
 
     TMapTally Tally;
@@ -97,12 +101,9 @@ void CheckOpenedMap(std::unique_ptr<TMapInput> input, const TMapSource& source,
     }
 }
 
-} // namespace
-
-TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, TTextOutput& output,
-                       TLexicalAnalyser::TReusedMemory& memory) {
-    const std::unique_ptr<TDiagnosticSink> rendering = settings.MakeRendering(source.Name, output);
-    TTallySink sink(*rendering);
+// What the map holds, or why it cannot be checked.
+void CheckSource(const TMapSource& source, const TToolSettings& settings, TDiagnosticSink& sink,
+                 TLexicalAnalyser::TReusedMemory& memory) {
     switch (source.Kind) {
     case TMapSource::TKind::CannotOpen:
         ReportPathFailure(sink, TDiagnosticKind::CannotOpen, source.Reason);
@@ -116,6 +117,33 @@ TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, 
             CheckOpenedMap(std::move(*input), source, settings, sink, memory);
         }
         break;
+    }
+}
+
+// The memory that the thread kept for its maps goes back first: the map that
+// needed too much may have left it large, and the report needs a little.
+void ReportOutOfMemory(TDiagnosticSink& sink, TLexicalAnalyser::TReusedMemory& memory) {
+    memory = TLexicalAnalyser::TReusedMemory{};
+    TDiagnostic diagnostic;
+    diagnostic.Kind = TDiagnosticKind::OutOfMemory;
+    diagnostic.Severity = DiagnosticRowOf(diagnostic.Kind).Severity;
+    diagnostic.Message = MessageOf(diagnostic.Kind);
+    sink.Report(diagnostic);
+}
+
+} // namespace
+
+TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, TTextOutput& output,
+                       TLexicalAnalyser::TReusedMemory& memory) {
+    const std::unique_ptr<TDiagnosticSink> rendering = settings.MakeRendering(source.Name, output);
+    TTallySink sink(*rendering);
+    // The diagnostics found before the memory ran out stay.
+    try {
+        CheckSource(source, settings, sink, memory);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(sink, memory);
+    } catch (const EOutOfMemory&) {
+        ReportOutOfMemory(sink, memory);
     }
     return sink.Tally;
 }

@@ -43,14 +43,17 @@ struct TToolSettings {
 struct TMapTally {
     std::int64_t Errors = 0;
     std::int64_t Warnings = 0;
-    // The map could not be opened or read to its end.
-    bool PathFailed = false;
+    // The map could not be opened, read to its end or checked for want of
+    // memory: the run did not do its whole job.
+    bool Failed = false;
+    // Its check ran out of memory.
+    bool OutOfMemory = false;
 };
 
 // Checks the map, reading it in the memory that the thread's earlier maps
-// left, which it leaves there in turn. A failure that ends the whole run
-// (memory exhausted) passes on to the caller; every other trouble is a
-// diagnostic of the map.
+// left, which it leaves there in turn. Trouble with the map, memory
+// exhausted by its check included, is a diagnostic of the map; a failure of
+// the run itself passes on to the caller.
 TMapTally CheckToolMap(const TMapSource& source, const TToolSettings& settings, TTextOutput& output,
                        TLexicalAnalyser::TReusedMemory& memory);
 

@@ -31,6 +31,10 @@ constexpr std::string_view ProgramName = "kestrelx";
 constexpr std::string_view Version = KESTRELX_VERSION;
 constexpr const char* WadPathVariable = "KESTRELX_WAD_PATH";
 constexpr const char* NoColourVariable = "NO_COLOR";
+// The most text of later maps that waits for the maps before them: with N
+// jobs the run's memory is at most N maps' own and this.
+constexpr std::size_t HeldTextLimit = std::size_t{64} * 1024 * 1024;
+constexpr std::string_view InterruptedMessage = "interrupted";
 
 // Tool textures, which today's compilers handle without a WAD file.
 constexpr std::string_view ToolTextures[] = {"clip",   "skip",       "hint",       "hintskip",
@@ -171,7 +175,7 @@ private:
         TLexicalAnalyser::TReusedMemory memory;
         for (;;) {
             const std::size_t map = Next.fetch_add(1);
-            if (map >= Sources.size() || Failed.load()) {
+            if (map >= Sources.size() || Failed.load() || InterruptionStatus() != 0) {
                 return;
             }
             try {
@@ -195,6 +199,7 @@ private:
             RunFailure = std::move(message);
         }
         Failed.store(true);
+        Output.StopWaiting();
     }
 
     const std::vector<TMapSource>& Sources;
@@ -234,7 +239,7 @@ std::string SummaryLine(const std::vector<TMapTally>& tallies) {
 int StatusOf(const std::vector<TMapTally>& tallies) {
     int status = ToolClean;
     for (const TMapTally& tally : tallies) {
-        if (tally.PathFailed) {
+        if (tally.Failed) {
             return ToolTrouble;
         }
         if (tally.Errors > 0) {
@@ -252,20 +257,32 @@ std::size_t JobCountOf(const TToolOptions& options, std::size_t mapCount) {
     return std::min(wanted, std::max<std::size_t>(mapCount, 1));
 }
 
+bool RunInterrupted() {
+    return InterruptionStatus() != 0;
+}
+
 int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions, std::FILE* output,
               std::FILE* errors) {
     const std::vector<TMapSource> sources = MapSources(options.Paths);
     TToolSettings settings = SettingsOf(options);
     settings.LintSettings.Definitions = definitions;
-    TOrderedOutput ordered(output, sources.size());
+    CatchInterruptions();
+    TOrderedOutput ordered(output, sources.size(), HeldTextLimit, RunInterrupted);
     const bool sarif = options.Format == TOutputFormat::Sarif;
     if (sarif) {
         WriteSarifLogBeginning(ordered.RunText());
     }
     TJobs jobs(sources, settings, ordered);
     jobs.Run(JobCountOf(options, sources.size()));
+    // A request to stop that comes later finds the run at its end.
+    const int interruption = InterruptionStatus();
     if (sarif) {
-        WriteSarifLogEnd(ordered.RunText(), Version);
+        TSarifRunEnd end;
+        end.Interrupted = interruption != 0;
+        end.CitesOutOfMemory =
+            std::any_of(jobs.Tallies.begin(), jobs.Tallies.end(),
+                        [](const TMapTally& tally) { return tally.OutOfMemory; });
+        WriteSarifLogEnd(ordered.RunText(), Version, end);
     }
     try {
         ordered.Flush();
@@ -273,6 +290,10 @@ int CheckMaps(const TToolOptions& options, const TEntityDefinitions* definitions
         if (!jobs.RunFailure) {
             jobs.RunFailure = failure.Message();
         }
+    }
+    if (interruption != 0) {
+        WriteErrorLine(errors, std::string(ProgramName) + ": " + std::string(InterruptedMessage));
+        return interruption;
     }
     if (jobs.RunFailure) {
         std::string text = *jobs.RunFailure;

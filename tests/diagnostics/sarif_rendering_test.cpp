@@ -74,9 +74,10 @@ TEST(SarifRendering, ALogWithoutMapsHasAnEmptyListOfResults) {
 }
 
 // The log's rules, whole: every id that a result may cite, once each, in a
-// fixed order.
+// fixed order; the rule of a check that ran out of memory only in a log that
+// cites it.
 TEST(SarifRendering, ListsEveryRuleOnceWithItsDescription) {
-    const std::vector<std::pair<std::string, std::string>> rules = {
+    std::vector<std::pair<std::string, std::string>> rules = {
         {"syntax", "A token that the map grammar does not allow where it stands."},
         {"no-classname", "An entity without a \"classname\" key."},
         {"texture-not-found", "A texture that no WAD file of the map holds."},
@@ -98,22 +99,32 @@ TEST(SarifRendering, ListsEveryRuleOnceWithItsDescription) {
         {"point-entity-brushes", "A point entity with brushes."},
         {"solid-entity-empty", "A solid entity without brushes."},
     };
-    std::string expected = "          \"rules\": [";
-    for (std::size_t rule = 0; rule < rules.size(); ++rule) {
-        expected += rule > 0 ? ",\n" : "\n";
-        expected +=
-            "            {\"id\": \"" + rules[rule].first + "\", \"shortDescription\": {\"text\": ";
-        AppendJsonString(expected, rules[rule].second);
-        expected += "}}";
-    }
-    expected += "\n          ]\n";
-    TGatheredOutput output;
-    WriteSarifLogEnd(output, "0.5");
-    const std::string& text = output.Text;
-    const std::size_t begin = text.find("          \"rules\"");
-    ASSERT_NE(std::string::npos, begin);
-    EXPECT_EQ(WithToolLineEnds(expected),
-              text.substr(begin, text.find("        }", begin) - begin));
+    const auto expectedRules = [&rules] {
+        std::string expected = "          \"rules\": [";
+        for (std::size_t rule = 0; rule < rules.size(); ++rule) {
+            expected += rule > 0 ? ",\n" : "\n";
+            expected += "            {\"id\": \"" + rules[rule].first +
+                        "\", \"shortDescription\": {\"text\": ";
+            AppendJsonString(expected, rules[rule].second);
+            expected += "}}";
+        }
+        return WithToolLineEnds(expected + "\n          ]\n");
+    };
+    const auto writtenRules = [](TSarifRunEnd end) {
+        TGatheredOutput output;
+        WriteSarifLogEnd(output, "0.5", end);
+        const std::string& text = output.Text;
+        const std::size_t begin = text.find("          \"rules\"");
+        return begin == std::string::npos
+                   ? std::string()
+                   : text.substr(begin, text.find("        }", begin) - begin);
+    };
+    EXPECT_EQ(expectedRules(), writtenRules({}));
+    const auto cannotOpen = std::find_if(
+        rules.begin(), rules.end(), [](const auto& rule) { return rule.first == "cannot-open"; });
+    rules.insert(cannotOpen + 1,
+                 {"out-of-memory", "A map whose check needed more memory than the system gave."});
+    EXPECT_EQ(expectedRules(), writtenRules({.CitesOutOfMemory = true}));
     for (const TDiagnosticRow& row : DiagnosticRows) {
         EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&row](const auto& rule) {
             return rule.first == row.Id;

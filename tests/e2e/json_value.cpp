@@ -182,6 +182,13 @@ const std::string& TJsonValue::Text() const {
     return Scalar;
 }
 
+bool TJsonValue::Boolean() const {
+    if (Kind != TKind::Boolean) {
+        throw std::runtime_error("JSON: true or false expected, not " + Scalar);
+    }
+    return Scalar == "true";
+}
+
 int TJsonValue::Number() const {
     if (Kind != TKind::Number) {
         throw std::runtime_error("JSON: a number expected, not " + Scalar);

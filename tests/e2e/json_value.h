@@ -21,6 +21,7 @@ public:
     std::size_t Size() const { return Elements.size(); }
     const std::string& Text() const;
     int Number() const;
+    bool Boolean() const;
 
 private:
     enum class TKind { Null, Boolean, Number, String, Array, Object };

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace kestrelx::testing {
 namespace {
@@ -34,6 +36,13 @@ std::string BrushOf(std::string_view texture, std::string_view secondPlane) {
     const std::string rest = " " + std::string(texture) + " 0 0 0 1 1\n";
     return "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )" + rest + std::string(secondPlane) +
            "( 0 0 0 ) ( 0 0 1 ) ( 1 0 0 )" + rest + "( 1 0 0 ) ( 0 1 0 ) ( 0 0 1 )" + rest + "}\n";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 const std::string PlaneLine = "( 0 0 0 ) ( 0 1 0 ) ( 0 0 1 ) clip 0 0 0 1 1\n";
@@ -224,6 +233,62 @@ TEST_F(ToolRun, WritesTheMapsInTheOrderGivenWhateverOrderTheJobsFinishIn) {
     const TProgramRun run = Run(parameters);
     EXPECT_EQ(expected, run.Output);
     EXPECT_EQ(1, run.Status);
+}
+
+// A map of one token longer than the whole address space that a limit leaves
+// the process, piped in: its check cannot but run out of memory, and the maps
+// around it are still checked and written in order. One job, so that only
+// that map's check can be the one that finds no memory.
+TEST_F(ToolRun, AMapThatRunsOutOfMemoryIsReportedAndTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+    if (RunsUnderEmulator()) {
+        GTEST_SKIP() << "an emulator needs more address space than the limit";
+    }
+    constexpr const char* TokenBytes = "50000000";
+    constexpr const char* AddressSpaceKiB = "40000";
+    const std::string Eol = EndOfLine();
+    const std::string warning =
+        "maps/warnings.map:4:3: warning: Classname not found in entity number : 2";
+    const struct {
+        std::string Format;
+        std::string Expected;
+    } cases[] = {
+        {"gnu", Lines({warning, "<stdin>: error: out of memory", warning})},
+        {"sarif", ""},
+    };
+    for (const auto& [format, expected] : cases) {
+        SCOPED_TRACE(format);
+        const std::string errors = (Folder.Path() / "errors").string();
+        const TProgramRun run =
+            RunShellCommand("cd " + ShellQuoted(Folder.Path().string()) + " && head -c " +
+                            TokenBytes + " /dev/zero | tr '\\0' x | (ulimit -v " + AddressSpaceKiB +
+                            " && exec " + ShellQuoted(ProgramPath()) + " -j 1 --format=" + format +
+                            " -- maps/warnings.map - maps/warnings.map) 2> " + ShellQuoted(errors));
+        EXPECT_EQ(4, run.Status);
+        EXPECT_EQ("kestrelx: 3 maps checked: 1 error, 2 warnings in 3 maps" + Eol,
+                  ReadFile(errors));
+        if (!expected.empty()) {
+            EXPECT_EQ(expected, run.Output);
+            continue;
+        }
+        const TJsonValue log = TJsonValue::Parse(run.Output);
+        const TJsonValue& sarifRun = log["runs"][0];
+        const TJsonValue& results = sarifRun["results"];
+        ASSERT_EQ(3U, results.Size());
+        const TJsonValue& result = results[1];
+        EXPECT_EQ("out-of-memory", result["ruleId"].Text());
+        EXPECT_EQ("error", result["level"].Text());
+        EXPECT_EQ("out of memory", result["message"]["text"].Text());
+        EXPECT_FALSE(result["locations"][0]["physicalLocation"].Has("region"));
+        const TJsonValue& rules = sarifRun["tool"]["driver"]["rules"];
+        bool listed = false;
+        for (std::size_t rule = 0; rule < rules.Size(); ++rule) {
+            listed = listed || rules[rule]["id"].Text() == "out-of-memory";
+        }
+        EXPECT_TRUE(listed);
+    }
 }
 
 // A map names its WAD file by a path of the mapper's own machine; the file
