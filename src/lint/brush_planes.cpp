@@ -3,6 +3,7 @@
 // processors whose compilers fuse by default.
 #include "lint/brush_planes.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kestrelx {
@@ -14,14 +15,8 @@ namespace {
 // every map drawn on a grid.
 constexpr double InLineLimit = 1e-6;
 
-struct TNormal {
-    double X;
-    double Y;
-    double Z;
-};
-
 // (B - A) x (C - A), each coordinate computed as written.
-TNormal PlaneNormal(const std::array<double, 9>& p) {
+std::array<double, 3> PlaneNormal(const std::array<double, 9>& p) {
     const double ax = p[0];
     const double ay = p[1];
     const double az = p[2];
@@ -57,6 +52,31 @@ bool PassesAxisTest(double coordinate, double squaredLength) {
 // would judge it.
 constexpr std::size_t MostPlanesByPairs = 32;
 
+// The longest coordinate is taken as the one of the largest square: where
+// two squares round alike, either coordinate passes AreSame's first test with
+// room to spare. Computed without branches: the planes of a box take each
+// coordinate in turn, which no guess would follow.
+std::uint8_t LongestCoordinate(double xx, double yy, double zz) {
+    const unsigned notX = static_cast<unsigned>(xx < yy) | static_cast<unsigned>(xx < zz);
+    return static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
+}
+
+// The directions (TBrushPlanes::DirectionBit) that a normal matches, by the
+// coordinates whose squares reach a quarter of the squared length (x, y, z
+// from the lowest bit) and, three bits higher, the coordinates below 0.
+constexpr auto MatchedDirections = [] {
+    std::array<std::uint8_t, 64> directions{};
+    for (unsigned index = 0; index < directions.size(); ++index) {
+        for (unsigned axis = 0; axis < 3; ++axis) {
+            if ((index >> axis & 1U) != 0) {
+                directions[index] |=
+                    static_cast<std::uint8_t>(1U << (axis * 2 + (index >> (axis + 3) & 1U)));
+            }
+        }
+    }
+    return directions;
+}();
+
 } // namespace
 
 void TBrushPlanes::Clear() {
@@ -64,48 +84,90 @@ void TBrushPlanes::Clear() {
     Tree.Clear();
 }
 
-// The longest coordinate is taken as the one of the largest square: where
-// two squares round alike, either coordinate passes AreSame's first test with
-// room to spare. A coordinate whose square is at least a quarter of the
-// squared length is not 0, as the squared length is at least InLineLimit.
-void TBrushPlanes::ComputeNormal(TPlane& plane) {
-    const TNormal n = PlaneNormal(plane.Points);
-    const double xx = n.X * n.X;
-    const double yy = n.Y * n.Y;
-    const double zz = n.Z * n.Z;
+// The longest coordinate's square is at least a third of the squared length:
+// its direction is among those matched, and it is the one matched where a
+// normal matches one direction only, as the planes of a box do. A coordinate
+// whose square is at least a quarter of the squared length is not 0, as the
+// squared length is at least InLineLimit. Built into both of its callers: a
+// brush of boxes asks it for every plane.
+[[gnu::always_inline]] inline TBrushPlanes::TDirections
+TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
+    const double xx = n[0] * n[0];
+    const double yy = n[1] * n[1];
+    const double zz = n[2] * n[2];
     const double squaredLength = xx + yy + zz;
-    plane.Normal = {n.X, n.Y, n.Z};
-    plane.SquaredLength = squaredLength;
-    plane.Keyed = false;
+    TDirections directions{TShape::Compared, 0, 0, squaredLength};
     if (!std::isfinite(squaredLength)) {
-        plane.Shape = TShape::Unjudged;
-        return;
+        directions.Shape = TShape::Unjudged;
+        return directions;
     }
     if (squaredLength < InLineLimit) {
-        plane.Shape = TShape::InLine;
-        return;
+        directions.Shape = TShape::InLine;
+        return directions;
     }
-    plane.Shape = TShape::Compared;
-    // Computed without branches: the planes of a box take each coordinate
-    // in turn, which no guess would follow.
-    const unsigned notX = static_cast<unsigned>(xx < yy) | static_cast<unsigned>(xx < zz);
-    plane.Axis = static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
-    plane.Negative = plane.Normal[plane.Axis] < 0;
     const double quarter = 0.25 * squaredLength;
-    plane.Matches = static_cast<std::uint8_t>(
-        static_cast<unsigned>(xx >= quarter) << (0U + static_cast<unsigned>(n.X < 0)) |
-        static_cast<unsigned>(yy >= quarter) << (2U + static_cast<unsigned>(n.Y < 0)) |
-        static_cast<unsigned>(zz >= quarter) << (4U + static_cast<unsigned>(n.Z < 0)));
+    const unsigned matched = static_cast<unsigned>(xx >= quarter) |
+                             static_cast<unsigned>(yy >= quarter) << 1U |
+                             static_cast<unsigned>(zz >= quarter) << 2U;
+    const unsigned negative = static_cast<unsigned>(n[0] < 0) |
+                              static_cast<unsigned>(n[1] < 0) << 1U |
+                              static_cast<unsigned>(n[2] < 0) << 2U;
+    directions.Matches = MatchedDirections[matched | negative << 3U];
+    directions.Direction = directions.Matches;
+    if ((directions.Matches & (directions.Matches - 1U)) != 0) {
+        const std::uint8_t axis = LongestCoordinate(xx, yy, zz);
+        directions.Direction = DirectionBit(axis, n[axis] < 0);
+    }
+    return directions;
 }
 
-// Most brushes are judged pair by pair, in one pass; one that turns out to
+void TBrushPlanes::ComputeNormal(TPlane& plane) {
+    plane.Normal = PlaneNormal(plane.Points);
+    const TDirections directions = DirectionsOf(plane.Normal);
+    const auto bit = static_cast<unsigned>(std::countr_zero(directions.Direction));
+    plane.Shape = directions.Shape;
+    plane.Axis = static_cast<std::uint8_t>(bit / 2);
+    plane.Negative = (bit & 1U) != 0;
+    plane.Matches = directions.Matches;
+    plane.SquaredLength = directions.SquaredLength;
+    plane.Keyed = false;
+}
+
+// Most brushes are boxes, which the directions of their planes judge alone;
+// the others are judged pair by pair, in one pass, and one that turns out to
 // have too many compared planes for it is judged again by the tree.
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
     const std::size_t found = findings.size();
+    if (JudgeByDirections(findings)) {
+        return;
+    }
+    findings.resize(found);
     if (!JudgeByPairs(findings)) {
         findings.resize(found);
         JudgeByTree(findings);
     }
+}
+
+// JudgeByPairs, for a brush in which no plane matches the direction of an
+// earlier one: then it compares no two planes, and finds only the planes in
+// a line. Nothing of the planes is kept, as nothing is compared. False, the
+// findings to be dropped, at the first plane that matches an earlier
+// direction. Each compared plane adds its own direction, which it matches
+// too: a brush of more than six compared planes is never judged here.
+bool TBrushPlanes::JudgeByDirections(std::vector<TPlaneFinding>& findings) {
+    std::uint8_t earlierDirections = 0;
+    for (const TPlane& plane : BrushPlanes()) {
+        const TDirections directions = DirectionsOf(PlaneNormal(plane.Points));
+        if (directions.Shape == TShape::InLine) {
+            findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
+        } else if (directions.Shape == TShape::Compared) {
+            if ((directions.Matches & earlierDirections) != 0) {
+                return false;
+            }
+            earlierDirections |= directions.Direction;
+        }
+    }
+    return true;
 }
 
 const TPlaneKey& TBrushPlanes::KeyOf(TPlane& plane) {

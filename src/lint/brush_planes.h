@@ -84,12 +84,23 @@ private:
     };
     static constexpr std::size_t MinimumRoom = 16;
 
+    // What the rules read of a plane's normal before any comparison.
+    struct TDirections {
+        TShape Shape;
+        // The plane's own direction (DirectionBit), which it matches too.
+        std::uint8_t Direction;
+        std::uint8_t Matches;
+        double SquaredLength;
+    };
+
     std::span<TPlane> BrushPlanes() { return {Planes.data(), PlaneCount}; }
+    static TDirections DirectionsOf(const std::array<double, 3>& normal);
     static void ComputeNormal(TPlane& plane);
     static std::uint8_t DirectionBit(std::uint8_t axis, bool negative) {
         return static_cast<std::uint8_t>(1U << (axis * 2U + (negative ? 1U : 0U)));
     }
     const TPlaneKey& KeyOf(TPlane& plane);
+    bool JudgeByDirections(std::vector<TPlaneFinding>& findings);
     void JudgeByTree(std::vector<TPlaneFinding>& findings);
     bool JudgeByPairs(std::vector<TPlaneFinding>& findings);
     bool AreSame(TPlane& earlier, TPlane& later);
