@@ -81,7 +81,6 @@ constexpr auto MatchedDirections = [] {
 
 void TBrushPlanes::Clear() {
     PlaneCount = 0;
-    Tree.Clear();
 }
 
 // The longest coordinate's square is at least a third of the squared length:
@@ -236,6 +235,7 @@ bool TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
 // The tree holds planes whose four numbers are all finite: a plane whose
 // distance is not takes no part.
 void TBrushPlanes::JudgeByTree(std::vector<TPlaneFinding>& findings) {
+    Tree.Clear();
     for (TPlane& plane : BrushPlanes()) {
         ComputeNormal(plane);
         if (plane.Shape != TShape::Compared) {

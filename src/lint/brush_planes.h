@@ -52,6 +52,9 @@ public:
     // already, so that a plane the brush holds several times is reported
     // once, at its first repetition.
     void Judge(std::vector<TPlaneFinding>& findings);
+    // The planes added since Clear, and the tag of each.
+    std::size_t PlanesAdded() const { return PlaneCount; }
+    std::size_t TagOf(std::size_t plane) const { return Planes[plane].Tag; }
 
 private:
     enum class TShape : std::uint8_t {

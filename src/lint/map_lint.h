@@ -75,10 +75,10 @@ public:
     // A plane's first "(", at the mark: returns where the plane's points are
     // stored as they are read.
     [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin(std::int64_t mark) {
-        if (!PlaneRulesOn) {
-            return UnjudgedPoints;
+        if (PlaneRulesOn) [[likely]] {
+            return Planes.PlaneBegin(mark);
         }
-        return Planes.PlaneBegin(mark);
+        return UnjudgedPoints;
     }
     // The plane's texture.
     void TextureRead(std::string_view texture, std::int64_t mark) {

@@ -3,11 +3,11 @@
 namespace kestrelx {
 
 TPlaneCheck::TPlaneCheck(TLintReporter& reporter, bool pointsInLineOn, bool repeatedPlaneOn)
-    : Reporter(reporter), PointsInLineOn(pointsInLineOn), RepeatedPlaneOn(repeatedPlaneOn) {}
+    : Reporter(reporter), LinesWanted(reporter.LinesWanted()), PointsInLineOn(pointsInLineOn),
+      RepeatedPlaneOn(repeatedPlaneOn) {}
 
 void TPlaneCheck::BrushBegin() {
     Planes.Clear();
-    PlaneMarks.clear();
     PlaneStarts.clear();
     PlaneCodePointColumns.clear();
 }
@@ -34,18 +34,23 @@ void TPlaneCheck::KeepPlaneLine(std::int64_t mark) {
 // that the window still holds when a plane is reported, the others when it
 // is about to forget them.
 void TPlaneCheck::ResolveMarks() {
-    for (std::size_t plane = PlaneStarts.size(); plane < PlaneMarks.size(); ++plane) {
-        PlaneStarts.push_back(Reporter.Lexer().StartAt(PlaneMarks[plane]));
+    for (std::size_t plane = PlaneStarts.size(); plane < Planes.PlanesAdded(); ++plane) {
+        PlaneStarts.push_back(Reporter.Lexer().StartAt(MarkOf(Planes.TagOf(plane))));
     }
 }
 
-TKeptPlace TPlaneCheck::PlaneStartPlace(std::size_t plane) {
+// The planes are found by their tags: a brush has a finding seldom.
+TKeptPlace TPlaneCheck::PlaneStartPlace(std::size_t tag) {
+    std::size_t plane = 0;
+    while (Planes.TagOf(plane) != tag) {
+        ++plane;
+    }
     if (plane >= PlaneStarts.size()) {
         ResolveMarks();
     }
     const TLexicalAnalyser::TTokenStart& start = PlaneStarts[plane];
     return {{start.Line, start.Column, start.Line, start.Column,
-             Reporter.LinesWanted() ? PlaneCodePointColumns[plane] : 0},
+             LinesWanted ? PlaneCodePointColumns[plane] : 0},
             {}};
 }
 

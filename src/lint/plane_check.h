@@ -27,27 +27,28 @@ public:
     void BrushBegin();
     // A plane's first "(", at the mark: returns where the plane's points are
     // stored as they are read. Inline: every plane of the map passes here.
+    // Each plane is tagged with its mark.
     [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin(std::int64_t mark) {
-        PlaneMarks.push_back(mark);
-        if (Reporter.LinesWanted()) {
+        if (LinesWanted) {
             KeepPlaneLine(mark);
         }
-        return Planes.AddPlane(PlaneMarks.size() - 1);
+        return Planes.AddPlane(static_cast<std::size_t>(mark));
     }
     void BrushComplete();
     void ResolveMarks() override;
 
 private:
+    static std::int64_t MarkOf(std::size_t tag) { return static_cast<std::int64_t>(tag); }
     void KeepPlaneLine(std::int64_t mark);
-    TKeptPlace PlaneStartPlace(std::size_t plane);
+    TKeptPlace PlaneStartPlace(std::size_t tag);
 
     TLintReporter& Reporter;
+    const bool LinesWanted;
     bool PointsInLineOn;
     bool RepeatedPlaneOn;
     TBrushPlanes Planes;
-    // The marks of the planes' first "(", and the starts of the first of
-    // them, resolved when the reading was about to forget their bytes.
-    std::vector<std::int64_t> PlaneMarks;
+    // The starts of the brush's first planes, resolved when the reading was
+    // about to forget their bytes.
     std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;
     // The column in characters of each plane's "(", kept where the sink
     // counts columns so.
