@@ -136,30 +136,31 @@ void TBrushPlanes::ComputeNormal(TPlane& plane) {
 // the others are judged pair by pair, in one pass, and one that turns out to
 // have too many compared planes for it is judged again by the tree.
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
-    const std::size_t found = findings.size();
-    if (JudgeByDirections(findings)) {
+    if (HasNoFindingByDirections()) {
         return;
     }
-    findings.resize(found);
+    const std::size_t found = findings.size();
     if (!JudgeByPairs(findings)) {
         findings.resize(found);
         JudgeByTree(findings);
     }
 }
 
-// JudgeByPairs, for a brush in which no plane matches the direction of an
-// earlier one: then it compares no two planes, and finds only the planes in
-// a line. Nothing of the planes is kept, as nothing is compared. False, the
-// findings to be dropped, at the first plane that matches an earlier
-// direction. Each compared plane adds its own direction, which it matches
-// too: a brush of more than six compared planes is never judged here.
-bool TBrushPlanes::JudgeByDirections(std::vector<TPlaneFinding>& findings) {
+// True where JudgeByPairs would find nothing, as it does in a brush without
+// a plane in a line in which no plane matches the direction of an earlier
+// one: it then compares no two planes. Nothing of the planes is kept, as
+// nothing is compared; a brush with a plane in a line, seldom seen, is left
+// to JudgeByPairs. Each compared plane adds its own direction, which it
+// matches too: a brush of more than six compared planes is never judged
+// here.
+bool TBrushPlanes::HasNoFindingByDirections() const {
     std::uint8_t earlierDirections = 0;
     for (const TPlane& plane : BrushPlanes()) {
         const TDirections directions = DirectionsOf(PlaneNormal(plane.Points));
         if (directions.Shape == TShape::InLine) {
-            findings.push_back({TPlaneFinding::PointsInLine, plane.Tag});
-        } else if (directions.Shape == TShape::Compared) {
+            return false;
+        }
+        if (directions.Shape == TShape::Compared) {
             if ((directions.Matches & earlierDirections) != 0) {
                 return false;
             }

@@ -97,13 +97,14 @@ private:
     };
 
     std::span<TPlane> BrushPlanes() { return {Planes.data(), PlaneCount}; }
+    std::span<const TPlane> BrushPlanes() const { return {Planes.data(), PlaneCount}; }
     static TDirections DirectionsOf(const std::array<double, 3>& normal);
     static void ComputeNormal(TPlane& plane);
     static std::uint8_t DirectionBit(std::uint8_t axis, bool negative) {
         return static_cast<std::uint8_t>(1U << (axis * 2U + (negative ? 1U : 0U)));
     }
     const TPlaneKey& KeyOf(TPlane& plane);
-    bool JudgeByDirections(std::vector<TPlaneFinding>& findings);
+    bool HasNoFindingByDirections() const;
     void JudgeByTree(std::vector<TPlaneFinding>& findings);
     bool JudgeByPairs(std::vector<TPlaneFinding>& findings);
     bool AreSame(TPlane& earlier, TPlane& later);
