@@ -79,10 +79,6 @@ constexpr auto MatchedDirections = [] {
 
 } // namespace
 
-void TBrushPlanes::Clear() {
-    PlaneCount = 0;
-}
-
 // The longest coordinate's square is at least a third of the squared length:
 // its direction is among those matched, and it is the one matched where a
 // normal matches one direction only, as the planes of a box do. A coordinate

@@ -34,7 +34,7 @@ public:
     using TPoints = std::array<double, 9>;
 
     // Forgets the planes, to begin the next brush.
-    void Clear();
+    void Clear() { PlaneCount = 0; }
     // A new plane of the brush, whose points the caller stores in the place
     // returned (valid up to the next call) before the brush is judged.
     TPoints& AddPlane(std::size_t tag) {

@@ -109,16 +109,6 @@ void TMapLint::ValueRead(std::string_view token, std::int64_t mark) {
     }
 }
 
-void TMapLint::BrushBegin() {
-    Entity.HasBrushes = true;
-    if (TextureRuleOn) {
-        TextureNames.BrushBegin();
-    }
-    if (PlaneRulesOn) {
-        Planes.BrushBegin();
-    }
-}
-
 void TMapLint::MapEnd() {
     if (TargetRuleOn) {
         Targets.MapEnd();

@@ -60,7 +60,15 @@ public:
     void KeyRead(std::string_view key, std::int64_t mark);
     void ValueRead(std::string_view value, std::int64_t mark);
     // The "{" of a brush.
-    void BrushBegin();
+    void BrushBegin() {
+        Entity.HasBrushes = true;
+        if (TextureRuleOn) {
+            TextureNames.BrushBegin();
+        }
+        if (PlaneRulesOn) {
+            Planes.BrushBegin();
+        }
+    }
     void BrushComplete() {
         if (PlaneRulesOn) {
             Planes.BrushComplete();

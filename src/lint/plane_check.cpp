@@ -6,12 +6,6 @@ TPlaneCheck::TPlaneCheck(TLintReporter& reporter, bool pointsInLineOn, bool repe
     : Reporter(reporter), LinesWanted(reporter.LinesWanted()), PointsInLineOn(pointsInLineOn),
       RepeatedPlaneOn(repeatedPlaneOn) {}
 
-void TPlaneCheck::BrushBegin() {
-    Planes.Clear();
-    PlaneStarts.clear();
-    PlaneCodePointColumns.clear();
-}
-
 void TPlaneCheck::BrushComplete() {
     Findings.clear();
     Planes.Judge(Findings);

@@ -24,7 +24,11 @@ public:
     TPlaneCheck(const TPlaneCheck&) = delete;
     TPlaneCheck& operator=(const TPlaneCheck&) = delete;
 
-    void BrushBegin();
+    void BrushBegin() {
+        Planes.Clear();
+        PlaneStarts.clear();
+        PlaneCodePointColumns.clear();
+    }
     // A plane's first "(", at the mark: returns where the plane's points are
     // stored as they are read. Inline: every plane of the map passes here.
     // Each plane is tagged with its mark.
