@@ -3,8 +3,8 @@
 //
 // A plane's place is kept as the mark of its first "(", turned into a line
 // and a column only when the plane is reported, or when the reading is about
-// to forget the bytes of the marks kept (the check keeps marks for the
-// lexer).
+// to forget the bytes of the marks kept: the lexer asks the check, as the
+// keeper of its marks, to resolve them then.
 #pragma once
 
 #include "lexer/lexical_analyser.h"
@@ -39,6 +39,7 @@ public:
         return Planes.AddPlane(static_cast<std::size_t>(mark));
     }
     void BrushComplete();
+    // The reading is about to forget the bytes of the brush's marks.
     void ResolveMarks() override;
 
 private:
