@@ -54,8 +54,7 @@ constexpr std::size_t MostPlanesByPairs = 32;
 
 // The longest coordinate is taken as the one of the largest square: where
 // two squares round alike, either coordinate passes AreSame's first test with
-// room to spare. Computed without branches: the planes of a box take each
-// coordinate in turn, which no guess would follow.
+// room to spare.
 std::uint8_t LongestCoordinate(double xx, double yy, double zz) {
     const unsigned notX = static_cast<unsigned>(xx < yy) | static_cast<unsigned>(xx < zz);
     return static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
@@ -83,8 +82,8 @@ constexpr auto MatchedDirections = [] {
 // its direction is among those matched, and it is the one matched where a
 // normal matches one direction only, as the planes of a box do. A coordinate
 // whose square is at least a quarter of the squared length is not 0, as the
-// squared length is at least InLineLimit. Built into both of its callers: a
-// brush of boxes asks it for every plane.
+// squared length is at least InLineLimit. Built into both of its callers,
+// which ask it for every plane whose points share no coordinate.
 [[gnu::always_inline]] inline TBrushPlanes::TDirections
 TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
     const double xx = n[0] * n[0];
