@@ -9,8 +9,8 @@
 // share of the entity under way and hands each moment on to the checks that
 // are on and need it. Each check, or family of checks that share their data,
 // is a class of its own and a member here, called directly: a check that is
-// off costs a predictable branch at its moments, and a plane no call that is
-// not built in.
+// off costs a predictable branch at its moments, and the moments of a plane
+// are built into the checker's loop over the planes.
 #pragma once
 
 #include "diagnostics/diagnostic.h"
