@@ -82,8 +82,10 @@ constexpr auto MatchedDirections = [] {
 // its direction is among those matched, and it is the one matched where a
 // normal matches one direction only, as the planes of a box do. A coordinate
 // whose square is at least a quarter of the squared length is not 0, as the
-// squared length is at least InLineLimit. Built into both of its callers,
-// which ask it for every plane whose points share no coordinate.
+// squared length is at least InLineLimit. Built into both of its callers:
+// the judging of a brush of boxes asks it for every plane. No branch asks
+// which coordinate is which: a box's planes take the coordinates in an
+// order that no guess would follow, in the maps of editors.
 [[gnu::always_inline]] inline TBrushPlanes::TDirections
 TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
     const double xx = n[0] * n[0];
