@@ -7,8 +7,6 @@ namespace kestrelx {
 
 namespace {
 
-constexpr std::string_view ClassnameKey = "\"classname\"";
-
 std::size_t RuleIndex(TDiagnosticKind kind) {
     return static_cast<std::size_t>(std::find(std::begin(LintKinds), std::end(LintKinds), kind) -
                                     std::begin(LintKinds));
@@ -63,7 +61,8 @@ bool TMapLint::IsOn(TDiagnosticKind kind) const {
 
 void TMapLint::EntityBegin(const TDiagnosticPlace& place, const std::string& excerpt) {
     ++Entity.Number;
-    Entity.Where = {place, excerpt};
+    Entity.Where.Place = place;
+    Entity.Where.Excerpt.assign(excerpt);
     Entity.HasClassName = false;
     Entity.HasBrushes = false;
     ValueIsClassName = false;
@@ -85,27 +84,6 @@ void TMapLint::EntityEnd() {
     }
     if (Classes) {
         Classes->EntityEnd(Entity);
-    }
-}
-
-void TMapLint::KeyRead(std::string_view key, std::int64_t mark) {
-    ValueIsClassName = key == ClassnameKey;
-    if (TargetRuleOn) {
-        Targets.Key(key);
-    }
-    if (KeyRuleOn) {
-        RepeatedKeys.Key(key, mark);
-    }
-}
-
-void TMapLint::ValueRead(std::string_view token, std::int64_t mark) {
-    const std::string_view value = Unquoted(token);
-    if (ValueIsClassName) {
-        Entity.ClassName.assign(value);
-        Entity.HasClassName = true;
-    }
-    if (TargetRuleOn) {
-        Targets.Value(value, mark);
     }
 }
 

@@ -57,8 +57,25 @@ public:
     // The entity's "}" has been matched.
     void EntityEnd();
     // A key, then its value.
-    void KeyRead(std::string_view key, std::int64_t mark);
-    void ValueRead(std::string_view value, std::int64_t mark);
+    void KeyRead(std::string_view key, std::int64_t mark) {
+        ValueIsClassName = key == ClassnameKey;
+        if (TargetRuleOn) {
+            Targets.Key(key);
+        }
+        if (KeyRuleOn) {
+            RepeatedKeys.Key(key, mark);
+        }
+    }
+    void ValueRead(std::string_view token, std::int64_t mark) {
+        const std::string_view value = Unquoted(token);
+        if (ValueIsClassName) {
+            Entity.ClassName.assign(value);
+            Entity.HasClassName = true;
+        }
+        if (TargetRuleOn) {
+            Targets.Value(value, mark);
+        }
+    }
     // The "{" of a brush.
     void BrushBegin() {
         Entity.HasBrushes = true;
@@ -106,6 +123,8 @@ public:
     void MapEnd();
 
 private:
+    static constexpr std::string_view ClassnameKey = "\"classname\"";
+
     // Whether each rule is on, by its kind's place in LintKinds.
     using TRulesOn = std::array<bool, std::size(LintKinds)>;
 

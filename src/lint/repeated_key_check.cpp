@@ -2,10 +2,8 @@
 
 namespace kestrelx {
 
-void TRepeatedKeyCheck::Key(std::string_view key, std::int64_t mark) {
-    if (Keys.Remember(key)) {
-        Reporter.Report(TDiagnosticKind::RepeatedKey, Unquoted(key), Reporter.PlaceAt(mark));
-    }
+void TRepeatedKeyCheck::ReportRepeated(std::string_view key, std::int64_t mark) {
+    Reporter.Report(TDiagnosticKind::RepeatedKey, Unquoted(key), Reporter.PlaceAt(mark));
 }
 
 } // namespace kestrelx

@@ -16,9 +16,15 @@ public:
 
     void EntityBegin() { Keys.Clear(); }
     // A key, with its quotes, at the mark.
-    void Key(std::string_view key, std::int64_t mark);
+    void Key(std::string_view key, std::int64_t mark) {
+        if (Keys.Remember(key)) {
+            ReportRepeated(key, mark);
+        }
+    }
 
 private:
+    void ReportRepeated(std::string_view key, std::int64_t mark);
+
     TLintReporter& Reporter;
     TEntityKeys Keys;
 };

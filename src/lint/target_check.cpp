@@ -15,13 +15,7 @@ constexpr std::string_view TargetKeys[] = {"\"target\"", "\"target2\"", "\"targe
 
 } // namespace
 
-// The keys that the check reads begin with "t" or "k": the first letter
-// passes over most others without a comparison.
 TTargetCheck::TValueKind TTargetCheck::KindOfKey(std::string_view key) {
-    const char first = key.size() > 1 ? key[1] : '\0';
-    if (first != 't' && first != 'k') {
-        return TValueKind::Other;
-    }
     if (key == TargetNameKey) {
         return TValueKind::TargetName;
     }
@@ -30,7 +24,7 @@ TTargetCheck::TValueKind TTargetCheck::KindOfKey(std::string_view key) {
                : TValueKind::Other;
 }
 
-void TTargetCheck::Value(std::string_view value, std::int64_t mark) {
+void TTargetCheck::KeepValue(std::string_view value, std::int64_t mark) {
     if (ValueKind == TValueKind::TargetName) {
         EntityTargetNames.emplace_back(value);
     } else if (ValueKind == TValueKind::Target && !value.empty()) {

@@ -18,10 +18,19 @@ public:
     explicit TTargetCheck(TLintReporter& reporter) : Reporter(reporter) {}
 
     void EntityBegin() { EntityTargetNames.clear(); }
-    // A key, with its quotes: tells what its value is to the check.
-    void Key(std::string_view key) { ValueKind = KindOfKey(key); }
+    // A key, with its quotes: tells what its value is to the check. The keys
+    // that the check reads begin with "t" or "k": the first letter passes
+    // over most others without a comparison.
+    void Key(std::string_view key) {
+        const char first = key.size() > 1 ? key[1] : '\0';
+        ValueKind = first == 't' || first == 'k' ? KindOfKey(key) : TValueKind::Other;
+    }
     // The key's value, without its quotes, at the mark.
-    void Value(std::string_view value, std::int64_t mark);
+    void Value(std::string_view value, std::int64_t mark) {
+        if (ValueKind != TValueKind::Other) {
+            KeepValue(value, mark);
+        }
+    }
     // The entity's target names join the map's.
     void EntityEnd();
     void MapEnd();
@@ -35,6 +44,7 @@ private:
     };
 
     static TValueKind KindOfKey(std::string_view key);
+    void KeepValue(std::string_view value, std::int64_t mark);
 
     TLintReporter& Reporter;
     TValueKind ValueKind = TValueKind::Other;
