@@ -82,10 +82,8 @@ constexpr auto MatchedDirections = [] {
 // its direction is among those matched, and it is the one matched where a
 // normal matches one direction only, as the planes of a box do. A coordinate
 // whose square is at least a quarter of the squared length is not 0, as the
-// squared length is at least InLineLimit. Built into both of its callers:
-// the judging of a brush of boxes asks it for every plane. No branch asks
-// which coordinate is which: a box's planes take the coordinates in an
-// order that no guess would follow, in the maps of editors.
+// squared length is at least InLineLimit. Built into both of its callers,
+// which ask it for every plane whose points share no coordinate.
 [[gnu::always_inline]] inline TBrushPlanes::TDirections
 TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
     const double xx = n[0] * n[0];
@@ -115,6 +113,49 @@ TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
         directions.Direction = DirectionBit(axis, n[axis] < 0);
     }
     return directions;
+}
+
+// DirectionsOf(PlaneNormal(p)) for a plane whose three points share the
+// coordinate Axis, as a box's planes do: B - A and C - A are then 0 in Axis,
+// and the normal's other coordinates are 0 too (their squares add nothing to
+// the squared length), unless a difference in the other coordinates is not
+// finite, which leaves the normal's coordinate in Axis not finite as well.
+// So that coordinate alone tells the plane's directions: it is computed as
+// PlaneNormal computes it, and the plane matches its own direction only.
+template <unsigned Axis>
+TBrushPlanes::TDirections TBrushPlanes::SharedCoordinateDirections(const TPoints& p) {
+    constexpr unsigned U = (Axis + 1) % 3;
+    constexpr unsigned V = (Axis + 2) % 3;
+    const double n = (p[3 + U] - p[U]) * (p[6 + V] - p[V]) - (p[3 + V] - p[V]) * (p[6 + U] - p[U]);
+    const double squaredLength = n * n;
+    TDirections directions{TShape::Compared, 0, 0, squaredLength};
+    if (!std::isfinite(squaredLength)) {
+        directions.Shape = TShape::Unjudged;
+    } else if (squaredLength < InLineLimit) {
+        directions.Shape = TShape::InLine;
+    } else {
+        directions.Direction = DirectionBit(Axis, n < 0);
+        directions.Matches = directions.Direction;
+    }
+    return directions;
+}
+
+// A difference of 0 is one of equal finite coordinates: a coordinate that is
+// not finite leaves no difference of 0. The tests follow the planes of the
+// brush, whose coordinates an editor's boxes take in no fixed order: there
+// they are guessed wrong now and then, and cost about what they spare.
+[[gnu::always_inline]] inline TBrushPlanes::TDirections
+TBrushPlanes::DirectionsOfPoints(const TPoints& p) {
+    if (p[3] - p[0] == 0 && p[6] - p[0] == 0) {
+        return SharedCoordinateDirections<0>(p);
+    }
+    if (p[4] - p[1] == 0 && p[7] - p[1] == 0) {
+        return SharedCoordinateDirections<1>(p);
+    }
+    if (p[5] - p[2] == 0 && p[8] - p[2] == 0) {
+        return SharedCoordinateDirections<2>(p);
+    }
+    return DirectionsOf(PlaneNormal(p));
 }
 
 void TBrushPlanes::ComputeNormal(TPlane& plane) {
@@ -153,7 +194,7 @@ void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
 bool TBrushPlanes::HasNoFindingByDirections() const {
     std::uint8_t earlierDirections = 0;
     for (const TPlane& plane : BrushPlanes()) {
-        const TDirections directions = DirectionsOf(PlaneNormal(plane.Points));
+        const TDirections directions = DirectionsOfPoints(plane.Points);
         if (directions.Shape == TShape::InLine) {
             return false;
         }

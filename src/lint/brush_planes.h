@@ -99,6 +99,8 @@ private:
     std::span<TPlane> BrushPlanes() { return {Planes.data(), PlaneCount}; }
     std::span<const TPlane> BrushPlanes() const { return {Planes.data(), PlaneCount}; }
     static TDirections DirectionsOf(const std::array<double, 3>& normal);
+    static TDirections DirectionsOfPoints(const TPoints& points);
+    template <unsigned Axis> static TDirections SharedCoordinateDirections(const TPoints& points);
     static void ComputeNormal(TPlane& plane);
     static std::uint8_t DirectionBit(std::uint8_t axis, bool negative) {
         return static_cast<std::uint8_t>(1U << (axis * 2U + (negative ? 1U : 0U)));
