@@ -144,6 +144,10 @@ constexpr std::int64_t ExponentCap = 1000000000;
 // Below 2^53: a mantissa of this many decimal digits is an exact binary64
 // value, and so are the powers of ten that divide it.
 constexpr std::size_t ExactDigits = 15;
+// The longest text that ReadShortDecimal takes: a sign, the digits and a
+// decimal point. Editors write many longer decimals, of 17 significant
+// digits, which it need not read in vain.
+constexpr std::size_t LongestShortDecimal = ExactDigits + 2;
 constexpr std::array<double, ExactDigits + 1> PowersOfTen = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
@@ -291,7 +295,7 @@ double NumberValue(std::string_view text) {
         return NotANumber();
     }
     double value = 0;
-    if (ReadShortDecimal(text, value)) {
+    if (text.size() <= LongestShortDecimal && ReadShortDecimal(text, value)) {
         return value;
     }
     // Of the number texts only integer text may begin with spaces.

@@ -71,27 +71,29 @@ constexpr bool FitsDigitsWord(std::size_t length) {
 // FitsDigitsWord takes, as NumberValue gives it: the numbers of most
 // maps. The text's bytes come as a word, the first in its lowest byte,
 // and are read at once rather than by a loop over the digits, which would
-// guess wrong at the end of most numbers: the sign is shifted out, the
-// digits are moved to the top of the word with zeros below them, and pairs
-// of digits, then pairs of pairs, are combined (SWAR). Up to four digits
-// take half a word: the points of most maps need no more, so the one branch
-// is seldom guessed wrong.
+// guess wrong at the end of most numbers: the text is moved to the top of
+// the word, with zeros below its first byte, so that the bytes after it
+// fall out; each digit is kept as its low four bits, and the sign, which like
+// a zero has no bit 4 (the digits are 0x30 to 0x39), as 0; and pairs of
+// digits, then pairs of pairs, are combined (SWAR). Up to four digits take
+// the word's top half: the points of most maps need no more, so the one
+// branch is seldom guessed wrong.
 [[gnu::always_inline]] inline double DigitsValue(std::uint64_t word, std::size_t length) {
-    const auto first = static_cast<unsigned char>(word);
-    const bool negative = first == '-';
-    // The text begins with a sign or a digit, and both signs are below "0".
-    const std::size_t signBytes = first < '0' ? 1 : 0;
-    const std::size_t digits = length - signBytes;
-    word >>= 8 * signBytes;
+    const bool negative = static_cast<unsigned char>(word) == '-';
+    // The count wraps to 0 for a text of eight bytes, which fills the word.
+    word <<= (0U - 8U * static_cast<unsigned>(length)) % 64U;
     std::uint64_t value = 0;
-    if (digits <= sizeof(std::uint32_t)) [[likely]] {
-        auto half = static_cast<std::uint32_t>(word) << (8 * (sizeof(std::uint32_t) - digits));
-        half = ((half & 0x0F0F0F0FU) * 2561U) >> 8;
+    // Below the top half, only the sign or zeros where there are at most
+    // four digits.
+    if ((word & 0x10101010U) == 0) [[likely]] {
+        auto half = static_cast<std::uint32_t>(word >> 32);
+        half &= ((half >> 4) & 0x01010101U) * 0x0FU;
+        half = (half * 2561U) >> 8;
         half = ((half & 0x00FF00FFU) * 6553601U) >> 16;
         value = half;
     } else {
-        value = word << (8 * (sizeof(std::uint64_t) - digits));
-        value = ((value & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+        value = word & ((word >> 4) & 0x0101010101010101) * 0x0F;
+        value = (value * 2561) >> 8;
         value = ((value & 0x00FF00FF00FF00FF) * 6553601) >> 16;
         value = ((value & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
     }

@@ -3,6 +3,7 @@
 // processors whose compilers fuse by default.
 #include "lint/brush_planes.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kestrelx {
@@ -14,14 +15,8 @@ namespace {
 // every map drawn on a grid.
 constexpr double InLineLimit = 1e-6;
 
-struct TNormal {
-    double X;
-    double Y;
-    double Z;
-};
-
 // (B - A) x (C - A), each coordinate computed as written.
-TNormal PlaneNormal(const std::array<double, 9>& p) {
+std::array<double, 3> PlaneNormal(const std::array<double, 9>& p) {
     const double ax = p[0];
     const double ay = p[1];
     const double az = p[2];
@@ -57,55 +52,160 @@ bool PassesAxisTest(double coordinate, double squaredLength) {
 // would judge it.
 constexpr std::size_t MostPlanesByPairs = 32;
 
-} // namespace
-
-void TBrushPlanes::Clear() {
-    PlaneCount = 0;
-    Tree.Clear();
-}
-
 // The longest coordinate is taken as the one of the largest square: where
 // two squares round alike, either coordinate passes AreSame's first test with
-// room to spare. A coordinate whose square is at least a quarter of the
-// squared length is not 0, as the squared length is at least InLineLimit.
-void TBrushPlanes::ComputeNormal(TPlane& plane) {
-    const TNormal n = PlaneNormal(plane.Points);
-    const double xx = n.X * n.X;
-    const double yy = n.Y * n.Y;
-    const double zz = n.Z * n.Z;
-    const double squaredLength = xx + yy + zz;
-    plane.Normal = {n.X, n.Y, n.Z};
-    plane.SquaredLength = squaredLength;
-    plane.Keyed = false;
-    if (!std::isfinite(squaredLength)) {
-        plane.Shape = TShape::Unjudged;
-        return;
-    }
-    if (squaredLength < InLineLimit) {
-        plane.Shape = TShape::InLine;
-        return;
-    }
-    plane.Shape = TShape::Compared;
-    // Computed without branches: the planes of a box take each coordinate
-    // in turn, which no guess would follow.
+// room to spare.
+std::uint8_t LongestCoordinate(double xx, double yy, double zz) {
     const unsigned notX = static_cast<unsigned>(xx < yy) | static_cast<unsigned>(xx < zz);
-    plane.Axis = static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
-    plane.Negative = plane.Normal[plane.Axis] < 0;
-    const double quarter = 0.25 * squaredLength;
-    plane.Matches = static_cast<std::uint8_t>(
-        static_cast<unsigned>(xx >= quarter) << (0U + static_cast<unsigned>(n.X < 0)) |
-        static_cast<unsigned>(yy >= quarter) << (2U + static_cast<unsigned>(n.Y < 0)) |
-        static_cast<unsigned>(zz >= quarter) << (4U + static_cast<unsigned>(n.Z < 0)));
+    return static_cast<std::uint8_t>(notX * (2U - static_cast<unsigned>(yy >= zz)));
 }
 
-// Most brushes are judged pair by pair, in one pass; one that turns out to
+// The directions (TBrushPlanes::DirectionBit) that a normal matches, by the
+// coordinates whose squares reach a quarter of the squared length (x, y, z
+// from the lowest bit) and, three bits higher, the coordinates below 0.
+constexpr auto MatchedDirections = [] {
+    std::array<std::uint8_t, 64> directions{};
+    for (unsigned index = 0; index < directions.size(); ++index) {
+        for (unsigned axis = 0; axis < 3; ++axis) {
+            if ((index >> axis & 1U) != 0) {
+                directions[index] |=
+                    static_cast<std::uint8_t>(1U << (axis * 2 + (index >> (axis + 3) & 1U)));
+            }
+        }
+    }
+    return directions;
+}();
+
+} // namespace
+
+// The longest coordinate's square is at least a third of the squared length:
+// its direction is among those matched, and it is the one matched where a
+// normal matches one direction only, as the planes of a box do. A coordinate
+// whose square is at least a quarter of the squared length is not 0, as the
+// squared length is at least InLineLimit. Built into both of its callers,
+// which ask it for every plane whose points share no coordinate.
+[[gnu::always_inline]] inline TBrushPlanes::TDirections
+TBrushPlanes::DirectionsOf(const std::array<double, 3>& n) {
+    const double xx = n[0] * n[0];
+    const double yy = n[1] * n[1];
+    const double zz = n[2] * n[2];
+    const double squaredLength = xx + yy + zz;
+    TDirections directions{TShape::Compared, 0, 0, squaredLength};
+    if (!std::isfinite(squaredLength)) {
+        directions.Shape = TShape::Unjudged;
+        return directions;
+    }
+    if (squaredLength < InLineLimit) {
+        directions.Shape = TShape::InLine;
+        return directions;
+    }
+    const double quarter = 0.25 * squaredLength;
+    const unsigned matched = static_cast<unsigned>(xx >= quarter) |
+                             static_cast<unsigned>(yy >= quarter) << 1U |
+                             static_cast<unsigned>(zz >= quarter) << 2U;
+    const unsigned negative = static_cast<unsigned>(n[0] < 0) |
+                              static_cast<unsigned>(n[1] < 0) << 1U |
+                              static_cast<unsigned>(n[2] < 0) << 2U;
+    directions.Matches = MatchedDirections[matched | negative << 3U];
+    directions.Direction = directions.Matches;
+    if ((directions.Matches & (directions.Matches - 1U)) != 0) {
+        const std::uint8_t axis = LongestCoordinate(xx, yy, zz);
+        directions.Direction = DirectionBit(axis, n[axis] < 0);
+    }
+    return directions;
+}
+
+// DirectionsOf(PlaneNormal(p)) for a plane whose three points share the
+// coordinate Axis, as a box's planes do: B - A and C - A are then 0 in Axis,
+// and the normal's other coordinates are 0 too (their squares add nothing to
+// the squared length), unless a difference in the other coordinates is not
+// finite, which leaves the normal's coordinate in Axis not finite as well.
+// So that coordinate alone tells the plane's directions: it is computed as
+// PlaneNormal computes it, and the plane matches its own direction only.
+template <unsigned Axis>
+TBrushPlanes::TDirections TBrushPlanes::SharedCoordinateDirections(const TPoints& p) {
+    constexpr unsigned U = (Axis + 1) % 3;
+    constexpr unsigned V = (Axis + 2) % 3;
+    const double n = (p[3 + U] - p[U]) * (p[6 + V] - p[V]) - (p[3 + V] - p[V]) * (p[6 + U] - p[U]);
+    const double squaredLength = n * n;
+    TDirections directions{TShape::Compared, 0, 0, squaredLength};
+    if (!std::isfinite(squaredLength)) {
+        directions.Shape = TShape::Unjudged;
+    } else if (squaredLength < InLineLimit) {
+        directions.Shape = TShape::InLine;
+    } else {
+        directions.Direction = DirectionBit(Axis, n < 0);
+        directions.Matches = directions.Direction;
+    }
+    return directions;
+}
+
+// A difference of 0 is one of equal finite coordinates: a coordinate that is
+// not finite leaves no difference of 0. The tests follow the planes of the
+// brush, whose coordinates an editor's boxes take in no fixed order: there
+// they are guessed wrong now and then, and cost about what they spare.
+[[gnu::always_inline]] inline TBrushPlanes::TDirections
+TBrushPlanes::DirectionsOfPoints(const TPoints& p) {
+    if (p[3] - p[0] == 0 && p[6] - p[0] == 0) {
+        return SharedCoordinateDirections<0>(p);
+    }
+    if (p[4] - p[1] == 0 && p[7] - p[1] == 0) {
+        return SharedCoordinateDirections<1>(p);
+    }
+    if (p[5] - p[2] == 0 && p[8] - p[2] == 0) {
+        return SharedCoordinateDirections<2>(p);
+    }
+    return DirectionsOf(PlaneNormal(p));
+}
+
+void TBrushPlanes::ComputeNormal(TPlane& plane) {
+    plane.Normal = PlaneNormal(plane.Points);
+    const TDirections directions = DirectionsOf(plane.Normal);
+    const auto bit = static_cast<unsigned>(std::countr_zero(directions.Direction));
+    plane.Shape = directions.Shape;
+    plane.Axis = static_cast<std::uint8_t>(bit / 2);
+    plane.Negative = (bit & 1U) != 0;
+    plane.Matches = directions.Matches;
+    plane.SquaredLength = directions.SquaredLength;
+    plane.Keyed = false;
+}
+
+// Most brushes are boxes, which the directions of their planes judge alone;
+// the others are judged pair by pair, in one pass, and one that turns out to
 // have too many compared planes for it is judged again by the tree.
 void TBrushPlanes::Judge(std::vector<TPlaneFinding>& findings) {
+    if (HasNoFindingByDirections()) {
+        return;
+    }
     const std::size_t found = findings.size();
     if (!JudgeByPairs(findings)) {
         findings.resize(found);
         JudgeByTree(findings);
     }
+}
+
+// True where JudgeByPairs would find nothing, as it does in a brush without
+// a plane in a line in which no plane matches the direction of an earlier
+// one: it then compares no two planes. Nothing of the planes is kept, as
+// nothing is compared; a brush with a plane in a line, seldom seen, is left
+// to JudgeByPairs. Each compared plane adds its own direction, which it
+// matches too: a brush of more than six compared planes is never judged
+// here.
+bool TBrushPlanes::HasNoFindingByDirections() const {
+    std::uint8_t earlierDirections = 0;
+    for (const TPlane& plane : BrushPlanes()) {
+        const TDirections directions = DirectionsOfPoints(plane.Points);
+        if (directions.Shape == TShape::InLine) {
+            return false;
+        }
+        if (directions.Shape == TShape::Compared) {
+            if ((directions.Matches & earlierDirections) != 0) {
+                return false;
+            }
+            earlierDirections |= directions.Direction;
+        }
+    }
+    return true;
 }
 
 const TPlaneKey& TBrushPlanes::KeyOf(TPlane& plane) {
@@ -174,6 +274,7 @@ bool TBrushPlanes::JudgeByPairs(std::vector<TPlaneFinding>& findings) {
 // The tree holds planes whose four numbers are all finite: a plane whose
 // distance is not takes no part.
 void TBrushPlanes::JudgeByTree(std::vector<TPlaneFinding>& findings) {
+    Tree.Clear();
     for (TPlane& plane : BrushPlanes()) {
         ComputeNormal(plane);
         if (plane.Shape != TShape::Compared) {

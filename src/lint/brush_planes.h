@@ -34,7 +34,7 @@ public:
     using TPoints = std::array<double, 9>;
 
     // Forgets the planes, to begin the next brush.
-    void Clear();
+    void Clear() { PlaneCount = 0; }
     // A new plane of the brush, whose points the caller stores in the place
     // returned (valid up to the next call) before the brush is judged.
     TPoints& AddPlane(std::size_t tag) {
@@ -52,6 +52,9 @@ public:
     // already, so that a plane the brush holds several times is reported
     // once, at its first repetition.
     void Judge(std::vector<TPlaneFinding>& findings);
+    // The planes added since Clear, and the tag of each.
+    std::size_t PlanesAdded() const { return PlaneCount; }
+    std::size_t TagOf(std::size_t plane) const { return Planes[plane].Tag; }
 
 private:
     enum class TShape : std::uint8_t {
@@ -84,12 +87,26 @@ private:
     };
     static constexpr std::size_t MinimumRoom = 16;
 
+    // What the rules read of a plane's normal before any comparison.
+    struct TDirections {
+        TShape Shape;
+        // The plane's own direction (DirectionBit), which it matches too.
+        std::uint8_t Direction;
+        std::uint8_t Matches;
+        double SquaredLength;
+    };
+
     std::span<TPlane> BrushPlanes() { return {Planes.data(), PlaneCount}; }
+    std::span<const TPlane> BrushPlanes() const { return {Planes.data(), PlaneCount}; }
+    static TDirections DirectionsOf(const std::array<double, 3>& normal);
+    static TDirections DirectionsOfPoints(const TPoints& points);
+    template <unsigned Axis> static TDirections SharedCoordinateDirections(const TPoints& points);
     static void ComputeNormal(TPlane& plane);
     static std::uint8_t DirectionBit(std::uint8_t axis, bool negative) {
         return static_cast<std::uint8_t>(1U << (axis * 2U + (negative ? 1U : 0U)));
     }
     const TPlaneKey& KeyOf(TPlane& plane);
+    bool HasNoFindingByDirections() const;
     void JudgeByTree(std::vector<TPlaneFinding>& findings);
     bool JudgeByPairs(std::vector<TPlaneFinding>& findings);
     bool AreSame(TPlane& earlier, TPlane& later);

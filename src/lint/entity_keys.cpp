@@ -4,30 +4,32 @@ namespace kestrelx {
 
 void TEntityKeys::Clear() {
     Count = 0;
+    Texts.clear();
     if (!ManyKeys.empty()) {
         ManyKeys.clear();
     }
 }
 
+// The lengths are compared first: most keys of an entity differ in length.
 bool TEntityKeys::Remember(std::string_view key) {
     if (!ManyKeys.empty()) {
         return !ManyKeys.emplace(key).second;
     }
     for (std::size_t i = 0; i < Count; ++i) {
-        if (Keys[i] == key) {
+        if (Lengths[i] == key.size() && KeyAt(i) == key) {
             return true;
         }
     }
     if (Count == MostComparedOneByOne) {
-        ManyKeys.insert(Keys.begin(), Keys.begin() + static_cast<std::ptrdiff_t>(Count));
+        for (std::size_t i = 0; i < Count; ++i) {
+            ManyKeys.emplace(KeyAt(i));
+        }
         ManyKeys.emplace(key);
         return false;
     }
-    if (Count == Keys.size()) {
-        Keys.emplace_back(key);
-    } else {
-        Keys[Count].assign(key);
-    }
+    Texts.append(key);
+    Ends[Count] = Texts.size();
+    Lengths[Count] = key.size();
     ++Count;
     return false;
 }

@@ -5,24 +5,31 @@
 //
 // The checker of a tool run calls a TMapLint at the moments of the map that
 // the checks need, with the token that the moment names and its mark (its
-// place in the map, TLexicalAnalyser::Mark); the lint keeps what it needs of
-// the map and reports its warnings to the sink of the map, each at the place
-// of its token. Places are computed only for what may be reported: a
-// plane's mark is turned into a line and a column only when the plane is
-// reported, or when the reading is about to forget the bytes of the marks
-// kept.
+// place in the map, TLexicalAnalyser::Mark). The lint keeps what the checks
+// share of the entity under way and hands each moment on to the checks that
+// are on and need it. Each check, or family of checks that share their data,
+// is a class of its own and a member here, called directly: a check that is
+// off costs a predictable branch at its moments, and the moments of a plane
+// are built into the checker's loop over the planes.
 #pragma once
 
 #include "diagnostics/diagnostic.h"
 #include "lexer/lexical_analyser.h"
 #include "lint/brush_planes.h"
-#include "lint/entity_keys.h"
+#include "lint/class_check.h"
+#include "lint/lint_reporter.h"
+#include "lint/linted_entity.h"
+#include "lint/plane_check.h"
+#include "lint/repeated_key_check.h"
+#include "lint/target_check.h"
+#include "lint/texture_name_check.h"
+#include "lint/worldspawn_check.h"
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace kestrelx {
@@ -38,7 +45,7 @@ struct TLintSettings {
     const TEntityDefinitions* Definitions = nullptr;
 };
 
-class TMapLint final : private TLexicalAnalyser::TMarkKeeper {
+class TMapLint final {
 public:
     TMapLint(TLexicalAnalyser& lexer, TDiagnosticSink& sink, const TLintSettings& settings);
     ~TMapLint();
@@ -50,115 +57,101 @@ public:
     // The entity's "}" has been matched.
     void EntityEnd();
     // A key, then its value.
-    void KeyRead(std::string_view key, std::int64_t mark);
-    void ValueRead(std::string_view value, std::int64_t mark);
+    void KeyRead(std::string_view key, std::int64_t mark) {
+        ValueIsClassName = key == ClassnameKey;
+        if (TargetRuleOn) {
+            Targets.Key(key);
+        }
+        if (KeyRuleOn) {
+            RepeatedKeys.Key(key, mark);
+        }
+    }
+    void ValueRead(std::string_view token, std::int64_t mark) {
+        const std::string_view value = Unquoted(token);
+        if (ValueIsClassName) {
+            Entity.ClassName.assign(value);
+            Entity.HasClassName = true;
+        }
+        if (TargetRuleOn) {
+            Targets.Value(value, mark);
+        }
+    }
     // The "{" of a brush.
-    void BrushBegin();
-    void BrushComplete();
+    void BrushBegin() {
+        Entity.HasBrushes = true;
+        if (TextureRuleOn) {
+            TextureNames.BrushBegin();
+        }
+        if (PlaneRulesOn) {
+            Planes.BrushBegin();
+        }
+    }
+    void BrushComplete() {
+        if (PlaneRulesOn) {
+            Planes.BrushComplete();
+        }
+    }
     // The check of the brush stopped at an error, before it is written.
-    void BrushBroken();
+    void BrushBroken() {
+        if (TextureRuleOn) {
+            TextureNames.BrushBroken();
+        }
+    }
     // A plane's first "(", at the mark: returns where the plane's points are
     // stored as they are read.
     [[gnu::always_inline]] TBrushPlanes::TPoints& PlaneBegin(std::int64_t mark) {
-        if (!PlaneRules) {
-            return UnjudgedPoints;
+        if (PlaneRulesOn) [[likely]] {
+            return Planes.PlaneBegin(mark);
         }
-        PlaneMarks.push_back(mark);
-        if (LinesWanted) {
-            KeepPlaneLine(mark);
-        }
-        return Planes.AddPlane(PlaneMarks.size() - 1);
+        return UnjudgedPoints;
     }
     // The plane's texture.
     void TextureRead(std::string_view texture, std::int64_t mark) {
-        if (TextureRule && texture.size() > LongestWadTexture) {
-            KeepLongTexture(texture, mark);
+        if (TextureRuleOn) {
+            TextureNames.Texture(texture, mark);
         }
     }
     // The token after the plane's second flag begins Quake 2's surface
     // numbers.
-    void SurfaceNumbersBegin() { SurfaceNumbers = true; }
+    void SurfaceNumbersBegin() { TextureNames.SurfaceNumbersBegin(); }
     void PlaneComplete() {
-        if (TexturePending) {
-            JudgeTexture();
+        if (TextureRuleOn) {
+            TextureNames.PlaneComplete();
         }
     }
     // After the last entity.
     void MapEnd();
 
-    // The longest texture name of a WAD or BSP file, whose 16 bytes hold its
-    // end too, and of a Quake 2 plane, which names a texture by its path in
-    // 32 bytes.
-    static constexpr std::size_t LongestWadTexture = 15;
-    static constexpr std::size_t LongestPathTexture = 31;
-
 private:
-    enum class TKeyKind : std::uint8_t { ClassName, Target, TargetName, Other };
+    static constexpr std::string_view ClassnameKey = "\"classname\"";
 
-    struct TKeptPlace {
-        TDiagnosticPlace Place;
-        std::string Excerpt;
-    };
-    struct TTarget {
-        std::string Value;
-        TKeptPlace Where;
-    };
+    // Whether each rule is on, by its kind's place in LintKinds.
+    using TRulesOn = std::array<bool, std::size(LintKinds)>;
 
+    static TRulesOn RulesOn(const TLintSettings& settings);
     bool IsOn(TDiagnosticKind kind) const;
-    static TKeyKind KindOfKey(std::string_view key);
-    void ResolveMarks() override;
-    void KeepPlaneLine(std::int64_t mark);
-    void KeepLongTexture(std::string_view texture, std::int64_t mark);
-    void JudgeTexture();
-    void JudgeEntityClass();
-    void JudgeDefinedClass(const std::string& className);
-    TKeptPlace PlaceAt(std::int64_t mark);
-    TKeptPlace PlaneStartPlace(std::size_t plane);
-    void Report(TDiagnosticKind kind, std::string message, const TKeptPlace& where);
 
-    TLexicalAnalyser& Lexer;
-    TDiagnosticSink& Sink;
-    const TEntityDefinitions* Definitions;
-    // Indexed by the kinds' order in LintKinds.
-    bool On[std::size(LintKinds)] = {};
-    bool PlaneRules;
-    bool TextureRule;
-    bool KeyRule;
-    bool TargetRule;
-    bool LinesWanted;
+    // Set first: the checks are made with it.
+    const TRulesOn On;
+    TLintReporter Reporter;
+    TLintedEntity Entity;
+    // The value read next is the entity's class.
+    bool ValueIsClassName = false;
 
-    // Of the entity under way.
-    std::int64_t EntityNumber = 0;
-    TKeptPlace EntityWhere;
-    // The value of the last "classname" key, when HasClassName.
-    std::string ClassName;
-    bool HasClassName = false;
-    bool HasBrushes = false;
-    TKeyKind LastKey = TKeyKind::Other;
-    TEntityKeys Keys;
-    std::vector<std::string> EntityTargetNames;
-
-    // Of the map: the target names of the entities matched, and every
-    // target value in the map's order.
-    std::unordered_set<std::string> TargetNames;
-    std::vector<TTarget> Targets;
-
-    // Of the brush and the plane under way.
-    TBrushPlanes Planes;
+    bool WorldspawnRulesOn;
+    bool KeyRuleOn;
+    bool TargetRuleOn;
+    bool PlaneRulesOn;
+    bool TextureRuleOn;
+    TWorldspawnCheck Worldspawn;
+    TRepeatedKeyCheck RepeatedKeys;
+    TTargetCheck Targets;
+    TPlaneCheck Planes;
+    TTextureNameCheck TextureNames;
+    // Made only where definitions were given.
+    std::optional<TClassCheck> Classes;
     // Where the points go when no plane rule is on.
     TBrushPlanes::TPoints UnjudgedPoints{};
-    // The marks of the planes' first "(", and the starts of the first of
-    // them, resolved when the reading was about to forget their bytes.
-    std::vector<std::int64_t> PlaneMarks;
-    std::vector<TLexicalAnalyser::TTokenStart> PlaneStarts;
-    // The column in characters of each plane's "(", kept where the sink
-    // counts columns so.
-    std::vector<std::int64_t> PlaneCodePointColumns;
-    std::vector<TPlaneFinding> Findings;
-    bool TexturePending = false;
-    bool SurfaceNumbers = false;
-    std::string Texture;
-    TKeptPlace TextureWhere;
 };
 
 } // namespace kestrelx

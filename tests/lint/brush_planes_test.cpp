@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -242,6 +243,61 @@ TEST(BrushPlanes, JudgesCrowdedBrushesAsTheRulesAreDefined) {
             planes.push_back(plane);
         }
         EXPECT_EQ(DefinedFindings(planes), JudgeBrush(brush, planes)) << size;
+    }
+}
+
+// A face of a box: three points at the given place in the axis, the second
+// and third the first moved along the other two coordinates, in the order
+// that makes the normal point along the axis on the far side, against it on
+// the near side.
+TPoints BoxFace(std::size_t axis, double at, bool farSide, const std::array<double, 4>& moves) {
+    const std::size_t u = (axis + 1) % 3;
+    const std::size_t v = (axis + 2) % 3;
+    TPoints face{};
+    for (std::size_t point = 0; point < 3; ++point) {
+        face[point * 3 + axis] = at;
+        face[point * 3 + u] = moves[0];
+        face[point * 3 + v] = moves[1];
+    }
+    const bool swapped = (moves[2] * moves[3] < 0) == farSide;
+    face[(swapped ? 6 : 3) + u] += moves[2];
+    face[(swapped ? 3 : 6) + v] += moves[3];
+    return face;
+}
+
+// Boxes, whose planes' points share a coordinate, each face by points picked
+// anew and now and then left out, in a line, or given again by other points
+// at a distance within the tolerance or beyond it: the brush judges as the
+// rules are defined.
+TEST(BrushPlanes, JudgesBoxesAsTheRulesAreDefined) {
+    std::mt19937 random(2027);
+    std::uniform_int_distribution<int> place(-4096, 4096);
+    std::uniform_int_distribution<int> length(1, 64);
+    std::uniform_int_distribution<int> pick(0, 7);
+    const double shifts[] = {0, 0.004, 0.02};
+    const auto signedLength = [&] { return (pick(random) % 2 == 0 ? 1 : -1) * length(random); };
+    const auto moves = [&] {
+        return std::array<double, 4>{1.0 * place(random), 1.0 * place(random), 1.0 * signedLength(),
+                                     1.0 * signedLength()};
+    };
+    TBrushPlanes brush;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<TPoints> planes;
+        for (std::size_t face = 0; face < 6; ++face) {
+            const double at = place(random);
+            if (pick(random) == 0) {
+                continue;
+            }
+            planes.push_back(BoxFace(face / 2, at, face % 2 == 1, moves()));
+            if (pick(random) == 0) {
+                std::copy_n(planes.back().begin() + 3, 3, planes.back().begin() + 6);
+            }
+            if (pick(random) == 0) {
+                const double shift = shifts[static_cast<std::size_t>(pick(random)) % 3];
+                planes.push_back(BoxFace(face / 2, at + shift, face % 2 == 1, moves()));
+            }
+        }
+        EXPECT_EQ(DefinedFindings(planes), JudgeBrush(brush, planes)) << round;
     }
 }
 
