@@ -411,7 +411,10 @@ KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Coordinate(TTokenCursor& tokens
 // (Valve 220) in place of the offsets.
 template <TMapSyntaxChecker::TReading Reading>
 KESTRELX_PLANE_OPERATION void TMapSyntaxChecker::Alignment(TTokenCursor& tokens) {
-    if (Reading.Dialect == TMapDialect::Modern && TokenIs(tokens, '[')) {
+    // A bracket is of class Other: the class, which the number after asks
+    // too, passes over the numbers of the offsets at once.
+    if (Reading.Dialect == TMapDialect::Modern && Lexer.Class(tokens) >= TTokenClass::Other &&
+        TokenIs(tokens, '[')) {
         Axis<Reading>(tokens);
         Axis<Reading>(tokens);
         Num<Reading>(tokens);
