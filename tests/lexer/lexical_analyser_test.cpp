@@ -278,6 +278,16 @@ TEST(LexicalAnalyser, ReadsLongLinesAndTokens) {
     EXPECT_EQ(expected, Tokens(text));
 }
 
+// A line of a quoted token of the given count of "q" between its quotes,
+// then another token. Built by appends: GCC 12 at -O3 warns of an overlap
+// that a sum of a literal and a string cannot have.
+std::string LongQuotedLine(std::size_t length) {
+    std::string line(1, '"');
+    line.append(length, 'q');
+    line.append("\" x\r\n");
+    return line;
+}
+
 // Every steps-th token, gone on to without a look for the index's end, as
 // the planes of a brush go on: a cursor on a lookahead sentinel reads as no
 // byte and no number, and is moved to its token before the token is read.
@@ -389,7 +399,7 @@ TEST(LexicalAnalyser, MemoryLeftByAMapChangesNothingForTheNext) {
         planes,
         "{\r\n\"classname\" \"worldspawn\"\r\n// note\r\n( 1 2 3 ) x/y 0.5\r\n}\r\n"s,
         "/\0ab \0 q\r\n\"\0\" r"s,
-        "\"" + std::string(3 * TLexicalAnalyser::DefaultBlockSize, 'q') + "\" x\r\n",
+        LongQuotedLine(3 * TLexicalAnalyser::DefaultBlockSize),
         "tail\r"s,
         ""s,
         planes.substr(0, 1000),
@@ -454,7 +464,7 @@ TEST(LexicalAnalyser, ReadsInPiecesAsFromTheText) {
         text +=
             std::string(TokenSize + i, static_cast<char>('a' + i)) + (i % 2 == 0 ? " " : "\r\n");
     }
-    text += "\"" + std::string(2 * TLexicalAnalyser::DefaultBlockSize + 7, 'q') + "\" x\r\n";
+    text += LongQuotedLine(2 * TLexicalAnalyser::DefaultBlockSize + 7);
     text += "end\r\n\x1a after the end";
     testing::TTempFolder folder;
     TLexicalAnalyser lexer(folder.Write("ahead.map", text), TMapDialect::Classic);

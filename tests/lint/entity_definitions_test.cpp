@@ -149,14 +149,28 @@ TEST(EntityDefinitions, NamesTheFileThatHoldsTheFault) {
 // nothing.
 std::string WriteChain(const TDefsFolder& folder, const std::string& chain, int files,
                        const std::string& lastIncludes = "") {
+    // Built by appends: GCC 12 at -O3 warns of an overlap that a sum of a
+    // literal and a string cannot have.
+    const auto fileName = [](int file) {
+        std::string name(1, 'f');
+        name += std::to_string(file);
+        name += ".fgd";
+        return name;
+    };
     for (int file = 0; file < files; ++file) {
         const bool last = file + 1 == files;
-        const std::string next = last ? lastIncludes : "f" + std::to_string(file + 1) + ".fgd";
-        folder.Write(chain + "/f" + std::to_string(file) + ".fgd",
-                     "@PointClass = c" + std::to_string(file) + " []\n" +
-                         (next.empty() ? "" : "@include \"" + next + "\"\n"));
+        const std::string next = last ? lastIncludes : fileName(file + 1);
+        std::string text = "@PointClass = c";
+        text += std::to_string(file);
+        text += " []\n";
+        if (!next.empty()) {
+            text += "@include \"";
+            text += next;
+            text += "\"\n";
+        }
+        folder.Write(chain + "/" + fileName(file), text);
     }
-    return folder.Path(chain + "/f0.fgd");
+    return folder.Path(chain + "/" + fileName(0));
 }
 
 // The file named is at depth 0 and the file that the nth @include of a chain
