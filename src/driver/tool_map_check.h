@@ -29,8 +29,10 @@ struct TToolSettings {
     TMapDialect Dialect = TMapDialect::Modern;
     bool CheckTextures = true;
     // Searched by a WAD file's own name when the map's search has not found
-    // it; one for the run, whose answers every job shares.
-    std::shared_ptr<const TWadSearchPath> WadSearchPath;
+    // it; one for the run, whose answers every job shares (by default no
+    // folder).
+    std::shared_ptr<const TWadSearchPath> WadSearchPath =
+        std::make_shared<const TWadSearchPath>(std::vector<std::string>{});
     // Lowered texture names that need no WAD file.
     std::vector<std::string> KnownTextures;
     // The checks beyond the grammar, unless turned off altogether.
