@@ -257,8 +257,11 @@ public:
     }
 
 private:
+    // A new file each time: one cut short to nothing is written out to the
+    // disk when it is closed, a new one is not.
     static void Write(const std::string& path, std::string_view bytes) {
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        unlink(path.c_str());
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         Require(descriptor >= 0, "cannot write a part");
         std::size_t written = 0;
         while (written < bytes.size()) {
