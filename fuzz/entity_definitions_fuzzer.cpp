@@ -242,25 +242,27 @@ public:
     std::string PathOf(std::size_t part, std::string_view ending) const {
         return Folder + "/part" + std::to_string(part + 1) + std::string(ending);
     }
-    // Part N of the folder holds the Nth text; the parts beyond them are gone.
-    void Hold(const std::vector<std::string_view>& parts) const {
-        for (std::size_t part = 0; part < MostParts; ++part) {
+    // Part N of the folder holds the Nth text; the parts beyond them are
+    // gone. The DEF files are there only for a text that could name one.
+    void Hold(const std::vector<std::string_view>& parts, bool withDefFiles) {
+        for (const std::string& path : Held) {
+            unlink(path.c_str());
+        }
+        Held.clear();
+        for (std::size_t part = 0; part < parts.size(); ++part) {
             for (const std::string_view ending : PartEndings) {
-                const std::string path = PathOf(part, ending);
-                if (part < parts.size()) {
-                    Write(path, parts[part]);
-                } else {
-                    unlink(path.c_str());
+                if (withDefFiles || ending != PartEndings[1]) {
+                    Held.push_back(PathOf(part, ending));
+                    Write(Held.back(), parts[part]);
                 }
             }
         }
     }
 
 private:
-    // A new file each time: one cut short to nothing is written out to the
-    // disk when it is closed, a new one is not.
+    // A new file each time, the old one removed: one cut short to nothing
+    // is written out to the disk when it is closed, a new one is not.
     static void Write(const std::string& path, std::string_view bytes) {
-        unlink(path.c_str());
         const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         Require(descriptor >= 0, "cannot write a part");
         std::size_t written = 0;
@@ -273,6 +275,7 @@ private:
     }
 
     std::string Folder;
+    std::vector<std::string> Held;
 };
 
 struct TSetOutcome {
@@ -362,6 +365,14 @@ private:
     bool ReasonUnknown = false;
 };
 
+bool MayNameDefFile(std::string_view text) {
+    const std::string_view ending = PartEndings[1];
+    return std::search(text.begin(), text.end(), ending.begin(), ending.end(),
+                       [](char byte, char wanted) {
+                           return (byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte) == wanted;
+                       }) != text.end();
+}
+
 std::vector<std::string> NamesIn(const std::vector<std::string_view>& parts) {
     std::vector<std::string> names;
     for (const std::string_view part : parts) {
@@ -388,9 +399,9 @@ std::vector<std::optional<TClassKind>> KindsOf(const TEntityDefinitions& definit
 }
 
 void CheckFileSet(std::string_view text) {
-    static const TPartFolder folder;
+    static TPartFolder folder;
     const std::vector<std::string_view> parts = SplitParts(text);
-    folder.Hold(parts);
+    folder.Hold(parts, MayNameDefFile(text));
     TSetOutcome actual;
     TEntityDefinitions definitions;
     try {
