@@ -245,37 +245,48 @@ public:
     // Part N of the folder holds the Nth text; the parts beyond them are
     // gone. The DEF files are there only for a text that could name one.
     void Hold(const std::vector<std::string_view>& parts, bool withDefFiles) {
-        for (const std::string& path : Held) {
-            unlink(path.c_str());
-        }
-        Held.clear();
+        std::set<std::string> wanted;
         for (std::size_t part = 0; part < parts.size(); ++part) {
             for (const std::string_view ending : PartEndings) {
                 if (withDefFiles || ending != PartEndings[1]) {
-                    Held.push_back(PathOf(part, ending));
-                    Write(Held.back(), parts[part]);
+                    const std::string path = PathOf(part, ending);
+                    Write(path, parts[part], Held.contains(path));
+                    wanted.insert(path);
                 }
             }
         }
+        for (const std::string& path : Held) {
+            if (!wanted.contains(path)) {
+                unlink(path.c_str());
+            }
+        }
+        Held = std::move(wanted);
     }
 
 private:
-    // A new file each time, the old one removed: one cut short to nothing
-    // is written out to the disk when it is closed, a new one is not.
-    static void Write(const std::string& path, std::string_view bytes) {
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A file is written over and then cut to its size, or made anew when it
+    // is to be empty: one cut short to nothing is written out to the disk
+    // when it is closed.
+    static void Write(const std::string& path, std::string_view bytes, bool exists) {
+        if (exists && bytes.empty()) {
+            unlink(path.c_str());
+        }
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         Require(descriptor >= 0, "cannot write a part");
         std::size_t written = 0;
         while (written < bytes.size()) {
-            const ssize_t got = write(descriptor, bytes.data() + written, bytes.size() - written);
+            const ssize_t got = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
+                                       static_cast<off_t>(written));
             Require(got > 0, "cannot write a part");
             written += static_cast<std::size_t>(got);
         }
+        Require(bytes.empty() || ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0,
+                "cannot write a part");
         close(descriptor);
     }
 
     std::string Folder;
-    std::vector<std::string> Held;
+    std::set<std::string> Held;
 };
 
 struct TSetOutcome {
