@@ -24,7 +24,6 @@
 #include "lint/entity_definitions.h"
 #include "lint/fgd_reader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,7 +249,7 @@ public:
             for (const std::string_view ending : PartEndings) {
                 if (withDefFiles || ending != PartEndings[1]) {
                     const std::string path = PathOf(part, ending);
-                    Write(path, parts[part], Held.contains(path));
+                    fuzzing::WriteFile(path, parts[part]);
                     wanted.insert(path);
                 }
             }
@@ -264,27 +263,6 @@ public:
     }
 
 private:
-    // A file is written over and then cut to its size, or made anew when it
-    // is to be empty: one cut short to nothing is written out to the disk
-    // when it is closed.
-    static void Write(const std::string& path, std::string_view bytes, bool exists) {
-        if (exists && bytes.empty()) {
-            unlink(path.c_str());
-        }
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        Require(descriptor >= 0, "cannot write a part");
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t got = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
-                                       static_cast<off_t>(written));
-            Require(got > 0, "cannot write a part");
-            written += static_cast<std::size_t>(got);
-        }
-        Require(bytes.empty() || ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0,
-                "cannot write a part");
-        close(descriptor);
-    }
-
     std::string Folder;
     std::set<std::string> Held;
 };
