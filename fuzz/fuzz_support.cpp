@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,6 +29,24 @@ void TMemoryFile::Assign(std::string_view bytes) const {
         Require(got > 0, "pwrite failed");
         written += static_cast<std::size_t>(got);
     }
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    if (bytes.empty()) {
+        unlink(path.c_str());
+    }
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    Require(descriptor >= 0, "cannot write a file of the run");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t got = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(written));
+        Require(got > 0, "cannot write a file of the run");
+        written += static_cast<std::size_t>(got);
+    }
+    Require(bytes.empty() || ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0,
+            "cannot write a file of the run");
+    close(descriptor);
 }
 
 void Require(bool condition, std::string_view reason) {

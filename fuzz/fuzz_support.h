@@ -29,6 +29,11 @@ private:
     std::string FName;
 };
 
+// Makes the file of this path hold exactly these bytes: written over in
+// place and cut to its size, or made anew when it is to be empty, since a
+// file cut short to nothing is written out to the disk when it is closed.
+void WriteFile(const std::string& path, std::string_view bytes);
+
 // Ends the run as a finding, with the reason, when the condition is false.
 void Require(bool condition, std::string_view reason);
 

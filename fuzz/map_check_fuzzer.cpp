@@ -57,7 +57,34 @@ constexpr std::string_view WadKey = "\"wad\"";
 constexpr std::int64_t ExcerptLead = 31;
 constexpr std::size_t ExcerptBytes = 50;
 
-void RequireSamePlace(testing::TTokenWalk& inMemory, testing::TTokenWalk& fromFile) {
+// Asking a token for its excerpt costs a pass over its line up to the
+// token: a token is asked near its line's start, and further on only once
+// an eighth of its column has passed since the last token asked on the
+// line, so that a long line costs a few times its length, not its length
+// times its tokens.
+class TExcerptSample {
+public:
+    bool Wanted(const TLexicalAnalyser::TTokenPlace& place) {
+        if (place.Line != Line) {
+            Line = place.Line;
+            LastAsked = 0;
+        }
+        if (place.Column > NearLineStart && place.Column - LastAsked < place.Column / Spacing) {
+            return false;
+        }
+        LastAsked = place.Column;
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t NearLineStart = 64;
+    static constexpr std::int64_t Spacing = 8;
+    std::int64_t Line = 0;
+    std::int64_t LastAsked = 0;
+};
+
+void RequireSamePlace(testing::TTokenWalk& inMemory, testing::TTokenWalk& fromFile,
+                      TExcerptSample& sample) {
     const TLexicalAnalyser::TTokenPlace first = inMemory.Place();
     const TLexicalAnalyser::TTokenPlace second = fromFile.Place();
     Require(first.Line == second.Line, "line numbers differ");
@@ -65,6 +92,9 @@ void RequireSamePlace(testing::TTokenWalk& inMemory, testing::TTokenWalk& fromFi
                 first.NextLineBegun == second.NextLineBegun,
             "columns differ");
     Require(first.Column >= 1 && first.Consumed >= 0, "a place outside its line");
+    if (!sample.Wanted(first)) {
+        return;
+    }
     const auto excerptFrom =
         static_cast<std::size_t>(std::max<std::int64_t>(first.Column - 1 - ExcerptLead, 0));
     Require(inMemory.LineBytes(excerptFrom, ExcerptBytes) ==
@@ -79,12 +109,13 @@ void CompareLexers(std::string_view text, std::size_t blockSize, TMapDialect dia
     TLexicalAnalyser fromFileLexer(file.Name(), dialect, blockSize);
     testing::TTokenWalk inMemory(inMemoryLexer);
     testing::TTokenWalk fromFile(fromFileLexer);
+    TExcerptSample sample;
     // Every token but the one at the end of input consumes at least one byte.
     for (std::size_t tokens = 0;; ++tokens) {
         Require(tokens <= text.size() + 2, "the lexer does not reach the end of its input");
         Require(inMemory.Token() == fromFile.Token(), "tokens differ");
         Require(inMemory.Class() == fromFile.Class(), "classes differ");
-        RequireSamePlace(inMemory, fromFile);
+        RequireSamePlace(inMemory, fromFile, sample);
         if (inMemory.Token().empty() && inMemory.Place().Consumed == 0) {
             break;
         }

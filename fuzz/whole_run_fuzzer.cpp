@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -128,9 +127,7 @@ public:
 
     void Write(const TInput& input) const {
         for (std::size_t i = 0; i < FileNames.size(); ++i) {
-            std::ofstream file(Path / FileNames[i], std::ios::binary | std::ios::trunc);
-            file.write(input.Files[i].data(), static_cast<std::streamsize>(input.Files[i].size()));
-            Require(file.good(), "cannot write a file of the run");
+            fuzzing::WriteFile((Path / FileNames[i]).string(), input.Files[i]);
         }
     }
 
