@@ -107,8 +107,8 @@ public:
     // so that the next plane moves the cursor (IndexUpTo) and the index
     // stays small.
     [[gnu::noinline]] const std::uint32_t* IndexAhead(const std::uint32_t* at);
-    // The most steps that a grammar may take past the last token without a
-    // test: the sentinels behind it are more.
+    // The sentinels behind the last token: more than the steps that a
+    // grammar takes past it without a test.
     static constexpr std::size_t LookaheadSentinels = 8;
     // Stage 1 indexes this many bytes at a time, so that the bytes and their
     // index are still in the cache when the grammar reads them.
